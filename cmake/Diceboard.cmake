@@ -25,6 +25,9 @@ endfunction()
 # A GoogleTest executable whose cases CTest discovers one by one.
 function(diceboard_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()  # a test folder whose cases are not written yet
+  endif()
   find_package(GTest REQUIRED)
   include(GoogleTest)
   add_executable(${name} ${ARG_SOURCES})
@@ -49,7 +52,7 @@ function(diceboard_sproto_generate target)
   endforeach()
   set(table_flag)
   if(ARG_PROTOCOL_TABLE)
-    list(APPEND outputs "${out_dir}/ProtocolTable.cpp")
+    list(APPEND outputs "${out_dir}/ProtocolTable.h" "${out_dir}/ProtocolTable.cpp")
     set(table_flag --protocol-table)
   endif()
   add_custom_command(
