@@ -15,7 +15,7 @@ namespace diceboard {
 // The protocol id table: message class to id for both directions, id to class
 // for the server-to-client classes. Filled once from the message schemas.
 class Protocols {
-public:
+  public:
     static Protocols& Instance();
 
     // 0 for a class that is not a message (a list row, the header, a table record).
@@ -46,7 +46,7 @@ public:
     std::unordered_map<std::int64_t, ServerClass> ProtoId_Dictionary;
     std::unordered_map<std::type_index, std::int64_t> Proto_Dictionary;
 
-private:
+  private:
     Protocols();
 };
 

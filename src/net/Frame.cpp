@@ -19,7 +19,8 @@ Frame ReadFrame(std::span<const std::uint8_t> bytes) {
     sproto::Bytes plain = sproto::Unpack(bytes);
     MsgHeader header{std::span<const std::uint8_t>(plain)};
     // The body runs to the end; the packing's trailing zeros are ignored by its decoder.
-    std::span<const std::uint8_t> body = std::span<const std::uint8_t>(plain).subspan(header.decodeSize());
+    std::span<const std::uint8_t> body =
+        std::span<const std::uint8_t>(plain).subspan(header.decodeSize());
     Frame frame;
     frame.msgId = header.msgId();
     frame.message = Protocols::Instance().decode(frame.msgId, body);

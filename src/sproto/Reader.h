@@ -10,7 +10,7 @@ namespace diceboard::sproto {
 // Reads one sproto struct from the front of `bytes`. The header and every data
 // length are checked against the input before use; bad input throws DecodeError.
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const std::uint8_t> bytes);
 
     // The next field's tag, or -1 at the end of the struct.
@@ -28,7 +28,7 @@ public:
     // How many bytes at the front of the input the struct occupies.
     std::size_t Size() const { return size_; }
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
     std::size_t fieldCount_ = 0;
     std::size_t fieldIndex_ = 0;

@@ -15,7 +15,7 @@ namespace diceboard::sproto {
 // Base of every message, list row, frame header and table record. The record
 // classes are generated from sproto schema files by sprotogen.
 class SprotoRecord {
-public:
+  public:
     virtual ~SprotoRecord() = default;
 
     // Writes the record's present fields onto the end of `stream`; returns the bytes written.
@@ -35,7 +35,7 @@ public:
     // After construction from bytes: how many bytes at their front the record took.
     std::size_t decodeSize() const { return decodeSize_; }
 
-protected:
+  protected:
     SprotoRecord() = default;
     explicit SprotoRecord(std::span<const std::uint8_t> bytes) : source_(bytes) {}
     SprotoRecord(const SprotoRecord&) = default;
@@ -49,7 +49,7 @@ protected:
     }
     void SetDecodeSize(std::size_t n) { decodeSize_ = n; }
 
-private:
+  private:
     std::span<const std::uint8_t> source_;
     std::size_t decodeSize_ = 0;
 };

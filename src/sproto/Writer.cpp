@@ -83,9 +83,13 @@ std::size_t Writer::BeginRow() {
     return mark;
 }
 
-void Writer::EndRow(std::size_t mark) { PutLength(mark, data_.size() - mark - 4); }
+void Writer::EndRow(std::size_t mark) {
+    PutLength(mark, data_.size() - mark - 4);
+}
 
-void Writer::EndList() { PutLength(listMark_, data_.size() - listMark_ - 4); }
+void Writer::EndList() {
+    PutLength(listMark_, data_.size() - listMark_ - 4);
+}
 
 std::size_t Writer::Close() {
     if (words_.size() > std::numeric_limits<std::uint16_t>::max()) {

@@ -12,7 +12,7 @@ using Bytes = std::vector<std::uint8_t>;
 // Serializes one sproto struct onto the end of `out`. Fields must be written in
 // ascending tag order; gaps become skip words. Nothing reaches `out` before Close().
 class Writer {
-public:
+  public:
     explicit Writer(Bytes& out) : out_(out) {}
 
     void WriteInteger(int tag, std::int64_t value);
@@ -29,7 +29,7 @@ public:
     // Writes header, field words and data to `out`; returns the bytes written.
     std::size_t Close();
 
-private:
+  private:
     void Advance(int tag);
     void PutLength(std::size_t at, std::size_t length);
 

@@ -56,7 +56,8 @@ std::vector<Value> Decode(std::span<const std::uint8_t> bytes, const std::vector
     Reader r(bytes);
     std::vector<Value> out;
     for (int tag = r.NextTag(); tag >= 0; tag = r.NextTag()) {
-        auto it = std::find_if(shape.begin(), shape.end(), [&](const Value& v) { return v.tag == tag; });
+        auto it =
+            std::find_if(shape.begin(), shape.end(), [&](const Value& v) { return v.tag == tag; });
         if (it == shape.end()) {
             continue;  // unknown tags are skipped
         }
@@ -93,16 +94,19 @@ const EncodingCase kEncodings[] = {
     {"largest inline integer", {{0, Value::Int, 0x7ffe}}, "01 00 fe ff"},
     {"first integer in data", {{0, Value::Int, 0x7fff}}, "01 00 00 00 04 00 00 00 ff 7f 00 00"},
     {"negative integer", {{0, Value::Int, -1}}, "01 00 00 00 04 00 00 00 ff ff ff ff"},
-    {"64-bit integer", {{0, Value::Int, (std::int64_t{1} << 32) + 5}},
+    {"64-bit integer",
+     {{0, Value::Int, (std::int64_t{1} << 32) + 5}},
      "01 00 00 00 08 00 00 00 05 00 00 00 01 00 00 00"},
     {"first tag is 1", {{1, Value::Int, 7}, {2, Value::Int, 8}}, "03 00 01 00 10 00 12 00"},
     {"gap of three tags", {{0, Value::Int, 0}, {4, Value::Int, 1}}, "03 00 02 00 05 00 04 00"},
     {"text", {{0, Value::Text, 0, "ab"}}, "01 00 00 00 02 00 00 00 61 62"},
     {"empty text is written", {{0, Value::Text, 0, ""}}, "01 00 00 00 00 00 00 00"},
-    {"list of two rows", {{0, Value::Rows, 0, "", {1, 2}}},
+    {"list of two rows",
+     {{0, Value::Rows, 0, "", {1, 2}}},
      "01 00 00 00 10 00 00 00 04 00 00 00 01 00 04 00 04 00 00 00 01 00 06 00"},
     {"empty list", {{0, Value::Rows, 0, "", {}}}, "01 00 00 00 00 00 00 00"},
-    {"mixed inline and data", {{0, Value::Text, 0, "x"}, {1, Value::Int, 3}, {2, Value::Int, -2}},
+    {"mixed inline and data",
+     {{0, Value::Text, 0, "x"}, {1, Value::Int, 3}, {2, Value::Int, -2}},
      "03 00 00 00 08 00 00 00 01 00 00 00 78 04 00 00 00 fe ff ff ff"},
 };
 
@@ -261,23 +265,27 @@ TEST(SprotoPacking, RoundTripsRandomInput) {
         for (int density : {0, 30, 75, 95, 100}) {
             Bytes plain(size);
             for (auto& b : plain) {
-                b = static_cast<int>(rng() % 100) < density ? static_cast<std::uint8_t>(1 + rng() % 255) : 0;
+                b = static_cast<int>(rng() % 100) < density
+                        ? static_cast<std::uint8_t>(1 + rng() % 255)
+                        : 0;
             }
             Bytes back = Unpack(Pack(plain));
             ASSERT_EQ(back.size(), (plain.size() + 7) / 8 * 8) << size << " " << density;
-            EXPECT_TRUE(std::equal(plain.begin(), plain.end(), back.begin())) << size << " " << density;
-            EXPECT_TRUE(std::all_of(back.begin() + size, back.end(), [](auto b) { return b == 0; }));
+            EXPECT_TRUE(std::equal(plain.begin(), plain.end(), back.begin()))
+                << size << " " << density;
+            EXPECT_TRUE(
+                std::all_of(back.begin() + size, back.end(), [](auto b) { return b == 0; }));
         }
     }
 }
 
 TEST(SprotoPacking, TruncatedStreamsThrowDecodeError) {
     const char* cases[] = {
-        "ff",                 // run without its count
-        "ff 00 01 02 03",     // run shorter than its group
+        "ff",                             // run without its count
+        "ff 00 01 02 03",                 // run shorter than its group
         "ff 01 01 02 03 04 05 06 07 08",  // second group missing
-        "03 01",              // mask announces two bytes, one follows
-        "5d 01 a4 0f 01",     // heartbeat answer cut inside its group
+        "03 01",                          // mask announces two bytes, one follows
+        "5d 01 a4 0f 01",                 // heartbeat answer cut inside its group
     };
     for (const char* hex : cases) {
         EXPECT_THROW(Unpack(FromHex(hex)), DecodeError) << hex;

@@ -24,7 +24,9 @@ std::string CppType(const Field& f) {
     return "";
 }
 
-int MaxFieldCount(const Type& t) { return t.fields.empty() ? 0 : t.fields.back().tag + 1; }
+int MaxFieldCount(const Type& t) {
+    return t.fields.empty() ? 0 : t.fields.back().tag + 1;
+}
 
 // Rows must be complete types before a record holds a vector of them.
 std::vector<const Type*> DependencyOrder(const Schema& schema) {
@@ -59,15 +61,16 @@ void EmitClass(std::ostringstream& h, const Type& t) {
       << "    static constexpr std::int32_t max_field_count = " << MaxFieldCount(t) << ";\n"
       << "    static constexpr std::string_view kTypeName = \"" << t.name << "\";\n\n"
       << "    " << t.name << "() = default;\n"
-      << "    explicit " << t.name << "(std::span<const std::uint8_t> bytes) : SprotoRecord(bytes) {\n"
+      << "    explicit " << t.name
+      << "(std::span<const std::uint8_t> bytes) : SprotoRecord(bytes) {\n"
       << "        decode();\n"
       << "    }\n\n";
     for (std::size_t p = 0; p < t.fields.size(); ++p) {
         const Field& f = t.fields[p];
         std::string type = CppType(f);
         bool byValue = f.kind == FieldKind::Integer;
-        h << "    " << (byValue ? type : "const " + type + "&") << " " << f.name << "() const { return "
-          << f.name << "_; }\n";
+        h << "    " << (byValue ? type : "const " + type + "&") << " " << f.name
+          << "() const { return " << f.name << "_; }\n";
         h << "    void set_" << f.name << "(" << type << " v) {\n"
           << "        " << f.name << "_ = " << (byValue ? "v" : "std::move(v)") << ";\n"
           << "        has_.set(" << p << ");\n"
@@ -84,7 +87,7 @@ void EmitClass(std::ostringstream& h, const Type& t) {
         h << "    " << CppType(f) << " " << f.name << "_"
           << (f.kind == FieldKind::Integer ? " = 0" : "") << ";\n";
     }
-    h << "    std::bitset<" << std::max<std::size_t>(t.fields.size(), 1) << "> has_;\n"
+    h << "    std::bitset<" << std::max(MaxFieldCount(t), 1) << "> has_;\n"
       << "};\n";
 }
 
@@ -128,7 +131,8 @@ void EmitMethods(std::ostringstream& c, const Type& t) {
                 case FieldKind::Integer:
                     // A 64-bit value from the peer keeps its low 32 bits.
                     c << "                set_" << f.name
-                      << "(static_cast<std::int32_t>(static_cast<std::uint32_t>(r.ReadInteger())));\n";
+                      << "(static_cast<std::int32_t>(static_cast<std::uint32_t>(r.ReadInteger())));"
+                         "\n";
                     break;
                 case FieldKind::String:
                     c << "                set_" << f.name << "(r.ReadString());\n";

@@ -11,6 +11,102 @@ namespace {
 
 enum class TokenKind { Name, Number, Symbol, End };
 
+// Names a generated record cannot take for a field: C++ keywords and the
+// record's own members.
+bool IsReservedFieldName(const std::string& name) {
+    static const std::set<std::string> reserved = {"alignas",
+                                                   "alignof",
+                                                   "and",
+                                                   "asm",
+                                                   "auto",
+                                                   "bitand",
+                                                   "bitor",
+                                                   "bool",
+                                                   "break",
+                                                   "case",
+                                                   "catch",
+                                                   "char",
+                                                   "class",
+                                                   "compl",
+                                                   "concept",
+                                                   "const",
+                                                   "consteval",
+                                                   "constexpr",
+                                                   "constinit",
+                                                   "const_cast",
+                                                   "continue",
+                                                   "co_await",
+                                                   "co_return",
+                                                   "co_yield",
+                                                   "decltype",
+                                                   "default",
+                                                   "delete",
+                                                   "do",
+                                                   "double",
+                                                   "dynamic_cast",
+                                                   "else",
+                                                   "enum",
+                                                   "explicit",
+                                                   "export",
+                                                   "extern",
+                                                   "false",
+                                                   "float",
+                                                   "for",
+                                                   "friend",
+                                                   "goto",
+                                                   "if",
+                                                   "inline",
+                                                   "int",
+                                                   "long",
+                                                   "mutable",
+                                                   "namespace",
+                                                   "new",
+                                                   "noexcept",
+                                                   "not",
+                                                   "nullptr",
+                                                   "operator",
+                                                   "or",
+                                                   "private",
+                                                   "protected",
+                                                   "public",
+                                                   "register",
+                                                   "reinterpret_cast",
+                                                   "requires",
+                                                   "return",
+                                                   "short",
+                                                   "signed",
+                                                   "sizeof",
+                                                   "static",
+                                                   "static_assert",
+                                                   "static_cast",
+                                                   "struct",
+                                                   "switch",
+                                                   "template",
+                                                   "this",
+                                                   "thread_local",
+                                                   "throw",
+                                                   "true",
+                                                   "try",
+                                                   "typedef",
+                                                   "typeid",
+                                                   "typename",
+                                                   "union",
+                                                   "unsigned",
+                                                   "using",
+                                                   "virtual",
+                                                   "void",
+                                                   "volatile",
+                                                   "while",
+                                                   "xor",
+                                                   "encode",
+                                                   "decode",
+                                                   "decodeSize",
+                                                   "TypeName",
+                                                   "kTypeName",
+                                                   "max_field_count"};
+    return reserved.count(name) > 0;
+}
+
 struct Token {
     TokenKind kind = TokenKind::End;
     std::string text;
@@ -18,7 +114,7 @@ struct Token {
 };
 
 class Lexer {
-public:
+  public:
     Lexer(std::string_view text, const std::string& file) : text_(text), file_(file) {}
 
     Token Next() {
@@ -60,7 +156,7 @@ public:
         throw SchemaError(file_, line_, std::string("unexpected character '") + c + "'");
     }
 
-private:
+  private:
     void SkipSpace() {
         while (at_ < text_.size()) {
             char c = text_[at_];
@@ -86,7 +182,7 @@ private:
 };
 
 class Parser {
-public:
+  public:
     Parser(std::string_view text, const std::string& file) : lexer_(text, file), file_(file) {
         Advance();
     }
@@ -105,15 +201,15 @@ public:
             } else if (current_.kind == TokenKind::Name) {
                 schema.types.push_back(ParseProtocol());
             } else {
-                Fail(current_.line, "expected '.Type' or a protocol declaration, found '" +
-                                        current_.text + "'");
+                Fail(current_.line,
+                     "expected '.Type' or a protocol declaration, found '" + current_.text + "'");
             }
         }
         Check(schema);
         return schema;
     }
 
-private:
+  private:
     Type ParseProtocol() {
         Type type;
         type.line = current_.line;
@@ -130,15 +226,17 @@ private:
             int line = current_.line;
             std::string word = ExpectName("'request'");
             if (word != "request") {
-                Fail(line, "protocol " + type.name + ": only an inline 'request' struct is supported, found '" +
-                               word + "'");
+                Fail(line, "protocol " + type.name +
+                               ": only an inline 'request' struct is supported, found '" + word +
+                               "'");
             }
             if (haveRequest) {
                 Fail(line, "protocol " + type.name + " has two requests");
             }
             haveRequest = true;
             if (!IsSymbol("{")) {
-                Fail(current_.line, "protocol " + type.name + ": the request must be an inline struct");
+                Fail(current_.line,
+                     "protocol " + type.name + ": the request must be an inline struct");
             }
             ParseStruct(type);
         }
@@ -217,12 +315,16 @@ private:
             std::set<std::string> fieldNames;
             int lastTag = -1;
             for (const Field& field : type.fields) {
+                if (IsReservedFieldName(field.name)) {
+                    Fail(field.line, type.name + ": field name '" + field.name +
+                                         "' is reserved in the generated code");
+                }
                 if (!fieldNames.insert(field.name).second) {
                     Fail(field.line, type.name + ": field " + field.name + " is declared twice");
                 }
                 if (field.tag == lastTag) {
-                    Fail(field.line, type.name + ": tag " + std::to_string(field.tag) +
-                                         " is used twice");
+                    Fail(field.line,
+                         type.name + ": tag " + std::to_string(field.tag) + " is used twice");
                 }
                 if (field.tag < lastTag) {
                     Fail(field.line, type.name + ": tag " + std::to_string(field.tag) + " of " +

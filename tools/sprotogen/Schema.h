@@ -27,8 +27,8 @@ struct Type {
     std::string name;
     std::vector<Field> fields;
     int line = 0;
-    bool isMessage = false;        // declared as a protocol
-    std::int64_t protocolId = 0;   // for messages
+    bool isMessage = false;       // declared as a protocol
+    std::int64_t protocolId = 0;  // for messages
 };
 
 struct Schema {
@@ -39,7 +39,7 @@ struct Schema {
 
 // what() reads "file:line: message".
 class SchemaError : public std::runtime_error {
-public:
+  public:
     SchemaError(const std::string& file, int line, const std::string& message)
         : std::runtime_error(file + ":" + std::to_string(line) + ": " + message) {}
 };

@@ -10,7 +10,7 @@ namespace diceboard::platform::app {
 // Boost stays behind this header; platform code that needs the Asio context
 // includes "platform/app/IoAsio.h" from its .cpp files only.
 class IoContext {
-public:
+  public:
     IoContext();
     ~IoContext();
     IoContext(const IoContext&) = delete;
@@ -25,7 +25,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

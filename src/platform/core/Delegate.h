@@ -14,7 +14,8 @@ namespace diceboard::platform {
 // calling a delegate whose target has gone does nothing and logs.
 //
 //   auto d = Delegate<void(int)>::Of<&UIMain::OnGold>(this);   // `this` owned by a shared_ptr
-//   bus.AddListener(key, d); ... bus.RemoveListener(key, Delegate<void(int)>::Of<&UIMain::OnGold>(this));
+//   bus.AddListener(key, d); ... bus.RemoveListener(key,
+//   Delegate<void(int)>::Of<&UIMain::OnGold>(this));
 //
 // `Lambda` wraps a free callable; each such delegate equals only its own copies.
 template <class Signature>
@@ -22,7 +23,7 @@ class Delegate;
 
 template <class R, class... Args>
 class Delegate<R(Args...)> {
-public:
+  public:
     Delegate() = default;
 
     // `target` must be owned by a std::shared_ptr (derive std::enable_shared_from_this).
@@ -87,11 +88,12 @@ public:
     // For ordered containers keyed by delegate.
     friend bool operator<(const Delegate& a, const Delegate& b) {
         return std::less<>()(a.identity_, b.identity_) ||
-               (a.identity_ == b.identity_ && std::less<>()(reinterpret_cast<const void*>(a.thunk_),
-                                                            reinterpret_cast<const void*>(b.thunk_)));
+               (a.identity_ == b.identity_ &&
+                std::less<>()(reinterpret_cast<const void*>(a.thunk_),
+                              reinterpret_cast<const void*>(b.thunk_)));
     }
 
-private:
+  private:
     using Thunk = R (*)(void* owner, void* target, Args&&...);
 
     template <class T>

@@ -40,8 +40,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (state.sink) {
         state.sink(level, text);
     } else {
-        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(), static_cast<int>(text.size()),
-                     text.data());
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(),
+                     static_cast<int>(text.size()), text.data());
     }
     for (auto& [id, observer] : state.observers) {
         observer(level, text);
@@ -82,14 +82,18 @@ LogCapture::LogCapture() : state_(std::make_shared<State>()) {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
 std::vector<LogLine> LogCapture::Lines() const {
     std::lock_guard lock(state_->mutex);
     return state_->lines;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     std::lock_guard lock(state_->mutex);

@@ -18,7 +18,7 @@ std::string_view LogLevelName(LogLevel level);
 // Lines go to standard error unless a sink is installed. Safe from any thread,
 // since the SDK's error-report hook may log from the thread that failed.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Write(LogLevel level, std::string_view text);
@@ -56,7 +56,7 @@ struct LogLine {
 
 // Captures every line written while it lives; for tests.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -68,7 +68,7 @@ public:
     int Count(std::string_view fragment) const;
     void Clear();
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
     Log::Sink previous_;
