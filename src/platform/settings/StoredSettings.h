@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace diceboard::platform::settings {
+
+// The phone's stored settings: integers and texts by key, all in one file.
+// Every change is written at once by replacing the file atomically (temporary
+// file, fsync, rename), so a process killed at any moment leaves the earlier
+// or the new contents, never a torn file. The file is readable by its owner
+// only: it holds the login cookie. Keys are opaque texts (a player's name is
+// part of one); they never become paths. A corrupt file is logged and read as
+// empty. Main thread only.
+class StoredSettings {
+  public:
+    // The settings file "settings.dat" in the application's data directory,
+    // opened on first use.
+    static StoredSettings& Instance();
+
+    // Reads `file` (a missing file is an empty store).
+    explicit StoredSettings(std::filesystem::path file);
+
+    // Switches to another file and reads it.
+    void Open(std::filesystem::path file);
+    const std::filesystem::path& file() const { return file_; }
+
+    // The value, or `defaultValue` when the key is missing or holds a text.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    // The value, or `defaultValue` when the key is missing or holds an integer.
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the store; false (and an error in the log) when the file could
+    // not be replaced, in which case the file keeps its earlier contents.
+    bool Save();
+
+    // The file format, exposed for tests.
+    static std::string Serialize(
+        const std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>>& values);
+    // std::nullopt when `text` is not a well-formed settings file.
+    static std::optional<
+        std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>>>
+    Parse(std::string_view text);
+
+  private:
+    using Value = std::variant<std::int32_t, std::string>;
+
+    void Load();
+
+    std::filesystem::path file_;
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+}  // namespace diceboard::platform::settings
