@@ -55,7 +55,7 @@ std::vector<std::uint8_t> Pack(std::span<const std::uint8_t> input) {
             ++runGroups;
             out.resize(runHeader + 2);  // the run's bytes are written when it closes
             if (runGroups == kMaxRun) {
-                closeRun(at + kGroup);
+                closeRun(std::min(at + kGroup, input.size()));  // the last group may be short
             }
             continue;
         }

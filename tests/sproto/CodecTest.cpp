@@ -259,6 +259,18 @@ TEST(SprotoPacking, LongDenseRunsSplitAt256Groups) {
     EXPECT_EQ(Unpack(packed), plain);
 }
 
+TEST(SprotoPacking, FullRunEndingInAShortGroup) {
+    // 256 dense groups, the last one a 7-byte tail: the run closes at the input's end.
+    Bytes plain(256 * 8 - 1, 0x5a);
+    Bytes packed = Pack(plain);
+    ASSERT_EQ(packed.size(), 2 + 256 * 8u);
+    EXPECT_EQ(packed[1], 0xff);
+    EXPECT_EQ(packed.back(), 0x00);
+    Bytes back = Unpack(packed);
+    back.pop_back();
+    EXPECT_EQ(back, plain);
+}
+
 TEST(SprotoPacking, RoundTripsRandomInput) {
     std::mt19937 rng(42);
     for (int size = 0; size < 300; size += 7) {
