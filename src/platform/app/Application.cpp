@@ -116,7 +116,8 @@ void Application::RunFrame() {
         Guard("UI tick", [&] { hook(unscaledDeltaTime_); });
     }
 
-    fixedRemainder_ = std::min(fixedRemainder_ + deltaTime_, kMaxFixedCatchUp);
+    fixedRemainder_ =
+        std::min(fixedRemainder_ + deltaTime_, std::max(kMaxFixedCatchUp, 2 * fixedDeltaTime_));
     while (fixedRemainder_ >= fixedDeltaTime_) {
         fixedRemainder_ -= fixedDeltaTime_;
         RunHooks(fixedHooks_);
