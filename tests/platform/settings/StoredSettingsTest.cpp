@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/settings/StoredSettings.h"
+
+namespace diceboard::platform::settings {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StoredSettingsTest : public ::testing::Test {
+  protected:
+    StoredSettingsTest() {
+        char pattern[] = "/tmp/settings-test-XXXXXX";
+        dir = mkdtemp(pattern);
+        file = dir / "data" / "settings.dat";
+    }
+    ~StoredSettingsTest() override { fs::remove_all(dir); }
+
+    std::string FileText() const {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void WriteFile(const std::string& text) const {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+TEST_F(StoredSettingsTest, AnyKeyAndTextRoundTripsThroughTheFile) {
+    const std::string keys[] = {
+        "cookie",
+        "",
+        "with blank",
+        "line\nbreak\r\n",
+        "back\\slash \\x41",
+        std::string("nul\0inside", 10),
+        "Jos\xc3\xa9 \xe5\x90\x8d\x53howIds",  // a player's name in UTF-8 + "ShowIds"
+        "../../etc/passwd",
+        "i key 5\nend 0",
+    };
+    {
+        StoredSettings s(file);
+        int n = 0;
+        for (const auto& key : keys) {
+            s.SetString(key, key + " value");
+            s.SetInt(key + "#", ++n);
+        }
+    }
+    StoredSettings reread(file);
+    int n = 0;
+    for (const auto& key : keys) {
+        EXPECT_EQ(reread.GetString(key, "missing"), key + " value") << key;
+        EXPECT_EQ(reread.GetInt(key + "#", -1), ++n) << key;
+    }
+    // Keys never become paths: one file holds everything.
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()),
+              1);
+}
+
+TEST_F(StoredSettingsTest, KindsDefaultsAndDeletion) {
+    StoredSettings s(file);
+    EXPECT_FALSE(s.HasKey("WatchStyle"));
+    EXPECT_EQ(s.GetInt("WatchStyle", -1), -1);
+    s.SetInt("WatchStyle", 3);
+    s.SetString("openid", "KQZ123");
+    EXPECT_EQ(s.GetString("WatchStyle", "text"), "text");  // an integer is not a text
+    EXPECT_EQ(s.GetInt("openid", 7), 7);
+    s.SetString("WatchStyle", "now a text");  // a key takes the kind of its last write
+    EXPECT_EQ(s.GetInt("WatchStyle", 9), 9);
+    s.SetInt("min", INT32_MIN);
+    s.DeleteKey("openid");
+    s.DeleteKey("never there");
+
+    StoredSettings reread(file);
+    EXPECT_FALSE(reread.HasKey("openid"));
+    EXPECT_EQ(reread.GetString("WatchStyle"), "now a text");
+    EXPECT_EQ(reread.GetInt("min"), INT32_MIN);
+    reread.DeleteAll();
+    EXPECT_FALSE(StoredSettings(file).HasKey("min"));
+}
+
+TEST_F(StoredSettingsTest, FileIsReadableByItsOwnerOnly) {
+    ::umask(022);
+    StoredSettings s(file);
+    s.SetString("cookie", "secret");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(StoredSettingsTest, CorruptFileIsLoggedAndReadAsEmpty) {
+    const std::string good = StoredSettings::Serialize({{"a", 1}, {"b", std::string("x")}});
+    const std::string cases[] = {
+        "",
+        "garbage\n",
+        good.substr(0, good.size() - 1),                   // cut inside the last line
+        good.substr(0, good.find("end")),                  // closing line missing
+        "diceboard-settings 1\ni a 12x\nend 1\n",          // bad integer
+        "diceboard-settings 1\ni a 99999999999\nend 1\n",  // out of range
+        "diceboard-settings 1\ns a \\x4\nend 1\n",         // bad escape
+        "diceboard-settings 1\ns a b\nend 2\n",            // count does not match
+        "diceboard-settings 1\ns a b\nend 1\nextra\n",
+        "diceboard-settings 1\nq a b\nend 1\n",
+    };
+    for (const auto& text : cases) {
+        WriteFile(text);
+        LogCapture log;
+        StoredSettings s(file);
+        EXPECT_FALSE(s.HasKey("a")) << text;
+        EXPECT_TRUE(log.Contains("corrupt")) << text;
+        // The next change replaces the broken file with a sound one.
+        s.SetInt("fresh", 1);
+        EXPECT_EQ(StoredSettings(file).GetInt("fresh"), 1);
+    }
+    WriteFile(good);
+    LogCapture log;
+    EXPECT_EQ(StoredSettings(file).GetInt("a"), 1);
+    EXPECT_FALSE(log.Contains("corrupt"));
+}
+
+TEST_F(StoredSettingsTest, FailedSaveKeepsTheEarlierFile) {
+    StoredSettings s(file);
+    s.SetString("cookie", "old");
+    const std::string before = FileText();
+    // A directory where the temporary file goes makes the write fail.
+    fs::create_directories(fs::path(file.string() + ".tmp"));
+    LogCapture log;
+    s.SetString("cookie", "new");
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(log.Contains("could not save"));
+    EXPECT_EQ(FileText(), before);
+    EXPECT_EQ(StoredSettings(file).GetString("cookie"), "old");
+}
+
+TEST_F(StoredSettingsTest, ProcessKilledWhileSavingLeavesAWholeFile) {
+    for (int round = 0; round < 5; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StoredSettings s(file);
+            // A large value makes each write long, so the kill lands inside one.
+            const std::string padding(4 << 20, 'p');
+            for (int i = 1;; ++i) {
+                s.SetString("padding", padding);
+                s.SetInt("counter", i);
+            }
+            std::_Exit(0);
+        }
+        // Wait (without sleeping) until the child has saved a few times, then kill it
+        // wherever it is.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        int seen = 0;
+        while (seen < 2 + round && std::chrono::steady_clock::now() < deadline) {
+            seen = StoredSettings::Parse(FileText()) ? StoredSettings(file).GetInt("counter") : 0;
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_GE(seen, 2 + round) << "child made no progress";
+
+        LogCapture log;
+        StoredSettings after(file);
+        EXPECT_FALSE(log.Contains("corrupt")) << "round " << round;
+        EXPECT_GE(after.GetInt("counter"), seen);
+        EXPECT_EQ(after.GetString("padding").size(), 4u << 20);
+    }
+}
+
+}  // namespace
+}  // namespace diceboard::platform::settings
