@@ -1,0 +1,153 @@
+#pragma once
+
+// The test server: HTTP routes and a scripted WebSocket endpoint on one
+// ephemeral port of 127.0.0.1, served from threads of its own, optionally over
+// TLS. Tests talk to it through the real clients over loopback.
+//
+//   TestServer server;                                   // or TestServer(TestServer::Tls::Trusted)
+//   server.Route("POST", "/api/jump_server", [](const TestHttpRequest& r) {
+//       return TestHttpReply{200, r.Field("lang")};      // form fields, headers, body
+//   });
+//   server.SetScript(WsScript()
+//       .Expect(FromHex("0d 01 a2 0f"))                  // next client message, exact bytes
+//       .Send(FromHex("5d 01 a4 0f 01 10"))              // a binary server message, raw bytes
+//       .Drop());                                        // cut TCP without a close frame
+//   client connects to server.WsUrl() ... then PollUntil(...) (support/Poll.h)
+//   EXPECT_THAT(server.Failures(), IsEmpty());           // script mismatches
+//
+// Requests with "Upgrade: websocket" (any path) go to the WebSocket endpoint;
+// every other request to the route of its method and path (query ignored), or
+// 404. Each WebSocket connection plays a copy of the script set last; after its
+// steps the server keeps reading (and answers through ThenAnswer, if set) until
+// the client closes. Handlers and answerers run on server threads. Every getter
+// is safe from the test's thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace diceboard::testing {
+
+using ByteString = std::vector<std::uint8_t>;
+
+struct TestHttpRequest {
+    std::string method;
+    std::string target;                                        // as sent: path and query
+    std::string path;                                          // without the query
+    std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
+    std::string body;
+    // Decoded fields of an application/x-www-form-urlencoded body, in order.
+    std::vector<std::pair<std::string, std::string>> form;
+
+    // Empty when absent; `name` without regard to case.
+    std::string Header(std::string_view name) const;
+    std::optional<std::string> Field(std::string_view name) const;
+};
+
+struct TestHttpReply {
+    int status = 200;
+    std::string body;
+    std::string content_type = "text/plain";
+    // Read the request, never answer (for time-outs).
+    bool no_reply = false;
+
+    static TestHttpReply NoReply() {
+        TestHttpReply reply;
+        reply.no_reply = true;
+        return reply;
+    }
+};
+
+using TestHttpHandler = std::function<TestHttpReply(const TestHttpRequest&)>;
+
+// What one WebSocket connection does, step by step.
+class WsScript {
+  public:
+    using Predicate = std::function<bool(std::span<const std::uint8_t>)>;
+    using Answerer = std::function<std::vector<ByteString>(std::span<const std::uint8_t>)>;
+
+    // Wait for the next client message; it must be binary with exactly these bytes.
+    WsScript& Expect(ByteString bytes);
+    // Wait for the next client message; it must be binary and satisfy `matches`.
+    WsScript& Expect(std::string description, Predicate matches);
+    // Send one binary message (any bytes, garbage included).
+    WsScript& Send(ByteString bytes);
+    // Send one text message.
+    WsScript& SendText(std::string text);
+    // Cut the TCP connection without a close frame (for TLS: without close_notify).
+    WsScript& Drop();
+    // Stop answering: discard whatever arrives (pings go unanswered) until the
+    // connection ends; the script ends.
+    WsScript& Freeze();
+    // Closing handshake from the server; the script ends.
+    WsScript& Close(std::uint16_t code = 1000, std::string reason = {});
+    // After the steps, answer every further client message with these messages.
+    WsScript& ThenAnswer(Answerer answer);
+    // Read the upgrade request and never answer it (for connect time-outs).
+    WsScript& StallHandshake();
+
+    struct Step {
+        enum class Kind { Expect, Send, SendText, Drop, Freeze, Close } kind;
+        ByteString bytes;
+        std::string text;  // expectation's description, text message or close reason
+        Predicate matches;
+        std::uint16_t code = 1000;
+    };
+    const std::vector<Step>& Steps() const { return steps_; }
+    const Answerer& Answer() const { return answer_; }
+    bool StallsHandshake() const { return stall_; }
+
+  private:
+    std::vector<Step> steps_;
+    Answerer answer_;
+    bool stall_ = false;
+};
+
+class TestServer {
+  public:
+    enum class Tls {
+        None,       // http:// and ws://
+        Trusted,    // certificate for 127.0.0.1/localhost from the test CA
+        Untrusted,  // certificate for 127.0.0.1/localhost from an unknown CA
+        WrongHost,  // certificate from the test CA for another host name
+    };
+
+    explicit TestServer(Tls tls = Tls::None);
+    ~TestServer();  // cuts every connection and joins the threads
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    std::uint16_t Port() const;
+    // "http(s)://127.0.0.1:<port>" + path, and "ws(s)://127.0.0.1:<port>" + path.
+    std::string HttpUrl(std::string_view path = "/") const;
+    std::string WsUrl(std::string_view path = "/") const;
+    // The PEM file of the test CA, for the clients' CA setting.
+    static const std::string& TrustedCaFile();
+
+    void Route(std::string method, std::string path, TestHttpHandler handler);
+    void SetScript(WsScript script);
+
+    // Every HTTP request received so far (upgrade requests excluded), in order.
+    std::vector<TestHttpRequest> Requests() const;
+    // Every binary client message received on WebSocket connections, in order.
+    std::vector<ByteString> ClientMessages() const;
+    // Script steps that did not go as written, as readable lines.
+    std::vector<std::string> Failures() const;
+    // WebSocket connections accepted (upgraded) so far.
+    int WebSocketConnections() const;
+    // WebSocket connections that have ended (client closed, dropped, or cut).
+    int EndedConnections() const;
+
+    struct State;
+
+  private:
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace diceboard::testing

@@ -1,0 +1,219 @@
+#pragma once
+
+// Internal to the test server: HTTP and the WebSocket script over any
+// blocking stream. Included by one translation unit per stream kind.
+#include <algorithm>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <cctype>
+#include <optional>
+#include <string>
+
+#include "common/Hex.h"
+#include "support/TestServerState.h"
+
+namespace diceboard::testing {
+
+std::vector<std::pair<std::string, std::string>> ParseForm(std::string_view body);
+
+namespace session {
+
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+namespace websocket = boost::beast::websocket;
+
+// Reads until the peer goes or the server is stopped.
+template <class Stream>
+void Hold(Stream& stream) {
+    char scratch[512];
+    boost::system::error_code ec;
+    while (!ec) {
+        stream.read_some(boost::asio::buffer(scratch), ec);
+    }
+}
+
+template <class Stream>
+void RunScript(TestServer::State& state, ServerConnection& connection, Stream& stream,
+               boost::asio::ip::tcp::socket& socket, http::request<http::string_body> upgrade) {
+    std::shared_ptr<const WsScript> script;
+    {
+        std::lock_guard lock(state.mutex);
+        script = state.script;
+    }
+    if (script->StallsHandshake()) {
+        Hold(stream);
+        return;
+    }
+    websocket::stream<Stream&> ws(stream);
+    boost::system::error_code ec;
+    ws.accept(upgrade, ec);
+    if (ec) {
+        state.Fail("WebSocket upgrade failed: " + ec.message());
+        return;
+    }
+    {
+        std::lock_guard lock(state.mutex);
+        ++state.ws_connections;
+    }
+    struct Ended {
+        TestServer::State& state;
+        ~Ended() {
+            std::lock_guard lock(state.mutex);
+            ++state.ended;
+        }
+    } ended{state};
+    beast::flat_buffer buffer;
+    // One client message: binary bytes, or nullopt (and a failure) otherwise.
+    auto read = [&](const std::string& waiting_for) -> std::optional<ByteString> {
+        buffer.clear();
+        ws.read(buffer, ec);
+        if (ec) {
+            if (!waiting_for.empty()) {
+                state.Fail("connection ended (" + ec.message() + ") while expecting " +
+                           waiting_for);
+            }
+            return std::nullopt;
+        }
+        auto data = buffer.data();
+        const auto* begin = static_cast<const std::uint8_t*>(data.data());
+        ByteString bytes(begin, begin + data.size());
+        if (ws.got_text()) {
+            state.Fail("text message '" + std::string(bytes.begin(), bytes.end()) +
+                       "' where binary was expected");
+            return ByteString{};
+        }
+        std::lock_guard lock(state.mutex);
+        state.messages.push_back(bytes);
+        return bytes;
+    };
+    auto write = [&](const ByteString& bytes, bool text) {
+        ws.text(text);
+        ws.write(boost::asio::buffer(bytes), ec);
+        return !ec;
+    };
+
+    for (const WsScript::Step& step : script->Steps()) {
+        using Kind = WsScript::Step::Kind;
+        switch (step.kind) {
+            case Kind::Expect: {
+                std::string what = step.matches ? step.text : ToHex(step.bytes);
+                std::optional<ByteString> got = read(what);
+                if (!got) {
+                    return;
+                }
+                bool ok = step.matches ? step.matches(*got) : *got == step.bytes;
+                if (!ok) {
+                    state.Fail("expected " + what + ", got " + ToHex(*got));
+                }
+                break;
+            }
+            case Kind::Send:
+                if (!write(step.bytes, false)) {
+                    return;
+                }
+                break;
+            case Kind::SendText:
+                if (!write(ByteString(step.text.begin(), step.text.end()), true)) {
+                    return;
+                }
+                break;
+            case Kind::Drop:
+                connection.Close(socket);
+                return;
+            case Kind::Freeze:
+                Hold(stream);
+                return;
+            case Kind::Close: {
+                websocket::close_reason reason(step.code);
+                reason.reason.assign(step.text.data(),
+                                     std::min(step.text.size(), reason.reason.max_size()));
+                ws.close(reason, ec);
+                return;
+            }
+        }
+    }
+    for (;;) {
+        std::optional<ByteString> got = read("");
+        if (!got) {
+            return;
+        }
+        if (script->Answer()) {
+            for (const ByteString& reply : script->Answer()(*got)) {
+                if (!write(reply, false)) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
+template <class Stream>
+void ServeHttp(TestServer::State& state, ServerConnection& connection, Stream& stream,
+               boost::asio::ip::tcp::socket& socket) {
+    beast::flat_buffer buffer;
+    for (;;) {
+        http::request_parser<http::string_body> parser;
+        parser.body_limit(16u * 1024u * 1024u);
+        boost::system::error_code ec;
+        http::read(stream, buffer, parser, ec);
+        if (ec) {
+            return;
+        }
+        http::request<http::string_body> message = parser.release();
+        if (websocket::is_upgrade(message)) {
+            RunScript(state, connection, stream, socket, std::move(message));
+            return;
+        }
+        TestHttpRequest request;
+        request.method = std::string(message.method_string());
+        request.target = std::string(message.target());
+        request.path = request.target.substr(0, request.target.find('?'));
+        for (const auto& field : message) {
+            std::string name(field.name_string());
+            for (char& c : name) {
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+            request.headers.emplace_back(std::move(name), std::string(field.value()));
+        }
+        request.body = message.body();
+        if (request.Header("content-type").starts_with("application/x-www-form-urlencoded")) {
+            request.form = ParseForm(request.body);
+        }
+        TestHttpHandler handler;
+        {
+            std::lock_guard lock(state.mutex);
+            state.requests.push_back(request);
+            auto found = state.routes.find({request.method, request.path});
+            if (found != state.routes.end()) {
+                handler = found->second;
+            }
+        }
+        TestHttpReply reply{404, "no route for " + request.method + " " + request.path};
+        if (handler) {
+            reply = handler(request);
+        }
+        if (reply.no_reply) {
+            Hold(stream);
+            return;
+        }
+        http::response<http::string_body> response;
+        response.version(message.version());
+        response.result(static_cast<unsigned>(reply.status));
+        response.set(http::field::content_type, reply.content_type);
+        response.keep_alive(message.keep_alive());
+        response.body() = std::move(reply.body);
+        response.prepare_payload();
+        http::write(stream, response, ec);
+        if (ec || !message.keep_alive()) {
+            return;
+        }
+    }
+}
+
+}  // namespace session
+
+}  // namespace diceboard::testing
