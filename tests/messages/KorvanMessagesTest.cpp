@@ -6,6 +6,7 @@
 
 #include "messages/CatalogueCase.h"
 #include "messages/KORVAN.h"
+#include "sproto/DecodeError.h"
 
 namespace diceboard::testing {
 namespace {
@@ -420,6 +421,18 @@ ModuleTable CollectKorvanTable() {
                 m.set_name("Rex");
             },
             "04 00 04 00 00 00 0d 00 00 00 03 00 00 00 52 65 78 01 00 00 00 3f"),
+        // A list row with a field under tag 3 that the row does not know.
+        Received<KORVAN_SC_PROP_PROTO>(
+            "row_with_unknown_tag",
+            [](auto& m) {
+                m.set_list({
+                    Make<KORVAN_SC_PROP_LIST>([](auto& r) {
+                        r.set_id(1);
+                        r.set_num(2);
+                    }),
+                });
+            },
+            "01 00 00 00 0e 00 00 00 0a 00 00 00 04 00 04 00 06 00 01 00 08 00"),
     };
     return t;
 }
@@ -433,6 +446,22 @@ const ModuleTable& KorvanTable() {
 
 namespace {
 DICEBOARD_CATALOGUE_MODULE(KORVAN, KorvanTable());
+
+// Lists come from the server; bytes that do not hold one are a typed error.
+TEST(BoardLists, MalformedListsThrowDecodeError) {
+    const char* cases[] = {
+        "01 00 04 00",                                      // a list given as an inline value
+        "01 00 00 00 10 00 00 00 00",                       // the list runs past the end
+        "01 00 00 00 08 00 00 00 10 00 00 00 02 00 02 00",  // a row runs past its list
+        "01 00 00 00 03 00 00 00 01 02 03",                 // a row length cut short
+        "01 00 00 00 06 00 00 00 02 00 00 00 05 00",        // a row's field words cut short
+        // a row whose integer has 3 bytes
+        "01 00 00 00 0f 00 00 00 0b 00 00 00 01 00 00 00 03 00 00 00 01 02 03",
+    };
+    for (const char* hex : cases) {
+        EXPECT_THROW(KORVAN_SC_PROP_PROTO{FromHex(hex)}, sproto::DecodeError) << hex;
+    }
+}
 
 // The two board messages whose first field is not under tag 0 report it
 // through the flag of its declaration position.
