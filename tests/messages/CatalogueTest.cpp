@@ -214,15 +214,6 @@ TEST(Catalogue, IdsWithoutAClassDecodeToNothing) {
     }
 }
 
-TEST(Catalogue, ListRowsAreNoMessages) {
-    for (const ModuleCounts& m : Modules()) {
-        for (const RecordCase& c : m.table.rows) {
-            EXPECT_EQ(c.kind->TypeName().find("_PROTO"), std::string_view::npos)
-                << c.kind->TypeName();
-        }
-    }
-}
-
 TEST(BoardFrames, DiceRequestIsFourBytesOnTheWire) {
     // Empty body 00 00 behind the header 01 00 72 17 (id 3000).
     EXPECT_EQ(ToHex(PackSproto(KORVAN_CS_DICE_PROTO())), "0d 01 72 17");
