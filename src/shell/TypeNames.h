@@ -14,6 +14,11 @@ std::string DemangleTypeName(const std::type_info& type);
 // The name without its namespaces ("UIMain").
 std::string ShortTypeName(const std::type_info& type);
 
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
 // The name used in the event bus's error texts: records give their schema
 // name, common argument types a short one.
 template <class T>
@@ -21,8 +26,7 @@ std::string KindTypeName() {
     using U = std::remove_cvref_t<T>;
     if constexpr (requires { U::kTypeName; }) {
         return std::string(U::kTypeName);
-    } else if constexpr (requires { typename U::element_type; } &&
-                         std::is_same_v<U, std::shared_ptr<typename U::element_type>>) {
+    } else if constexpr (IsSharedPtr<U>::value) {
         return KindTypeName<typename U::element_type>();
     } else if constexpr (std::is_same_v<U, std::string>) {
         return "string";
