@@ -143,8 +143,8 @@ class TableSource {
             Fail(line, "column '" + column + "': " + text + " is out of the 32-bit integer range");
         }
         if (ec != std::errc() || ptr != end) {
-            Fail(line, "column '" + column + "' is an integer column, found the text '" + text +
-                           "'");
+            Fail(line,
+                 "column '" + column + "' is an integer column, found the text '" + text + "'");
         }
         return static_cast<std::int32_t>(v);
     }
@@ -233,8 +233,8 @@ class TableSource {
             switch (f.kind) {
                 case FieldKind::Integer: {
                     if (present && cell->text.empty()) {
-                        Fail(record.line, "column '" + f.name +
-                                              "' is an integer column, found an empty text");
+                        Fail(record.line,
+                             "column '" + f.name + "' is an integer column, found an empty text");
                     }
                     std::int32_t v = present ? ParseInteger(record.line, f.name, cell->text) : 0;
                     if (present) {
@@ -273,7 +273,7 @@ class TableSource {
     const Schema& schema_;
     const Type& row_;
     std::string file_;
-    std::vector<std::size_t> columns_;                      // column -> field position
+    std::vector<std::size_t> columns_;                          // column -> field position
     std::map<std::size_t, std::map<std::string, int>> unique_;  // position -> value -> line
 };
 

@@ -40,8 +40,7 @@ CompiledTable CompileTable(const sprotogen::Schema& schema, const std::string& r
                            const CompileOptions& options);
 
 // Reads `source` ("<RowType>.csv") and compiles it.
-CompiledTable CompileTableFile(const sprotogen::Schema& schema,
-                               const std::filesystem::path& source,
+CompiledTable CompileTableFile(const sprotogen::Schema& schema, const std::filesystem::path& source,
                                const CompileOptions& options);
 
 }  // namespace diceboard::tablec
