@@ -116,6 +116,10 @@ class BeastSession final : public WebSocketClient::Session,
         if (ConnectStopped(ec, "could not connect to " + url_.HostHeader())) {
             return;
         }
+        // Frames are small and latency matters more than packet count.
+        boost::system::error_code ignored;
+        boost::beast::get_lowest_layer(*ws_).socket().set_option(
+            boost::asio::ip::tcp::no_delay(true), ignored);
         auto self = this->shared_from_this();
         kind_.Handshake(ws_->next_layer(), url_, [self](std::string error) {
             if (self->ConnectStopped({}, "")) {
