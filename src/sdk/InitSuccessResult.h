@@ -1,0 +1,8 @@
+#pragma once
+
+namespace diceboard {
+
+// The plug-in started.
+struct InitSuccessResult {};
+
+}  // namespace diceboard

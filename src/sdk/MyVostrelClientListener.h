@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "sdk/VostrelCallbacks.h"
+#include "sdk/VostrelClientListener.h"
+
+namespace diceboard {
+
+// The game's client listener: the remote switch becomes the login flag the
+// update scene waits for (1 on, 2 off, also stored under "loginFlag"); the
+// invite code and the phone's language and country codes go to the stored
+// settings.
+class MyVostrelClientListener final : public VostrelClientListener {
+  public:
+    // Stored, never called.
+    InitSuccessCallback loginCall;
+
+    // Where the update scene's login flag is written; the update scene points
+    // it at its flag. Without it only the stored "loginFlag" changes.
+    static inline std::function<void(int)> setLoginFlag;
+
+    void onStuffTurnChanged(bool isOpen) override;
+    void onInviteCode(const std::string& inviteCode) override;
+};
+
+}  // namespace diceboard
