@@ -1,7 +1,6 @@
 #include "shell/RandomHelper.h"
 
 #include <array>
-#include <numeric>
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
@@ -41,23 +40,6 @@ std::uint64_t RandomHelper::RandUInt64() {
 
 std::int64_t RandomHelper::RandInt64() {
     return static_cast<std::int64_t>(RandUInt64());
-}
-
-int RandomHelper::GetWeightIdx(std::span<const int> weights) {
-    if (weights.size() <= 1) {
-        return 0;
-    }
-    long long sum = std::accumulate(weights.begin(), weights.end(), 0LL);
-    long long scaled = sum * 100000;
-    int upper = scaled > INT32_MAX ? INT32_MAX : static_cast<int>(scaled);
-    long long r = RandomNumber(0, upper) / 100000;
-    for (std::size_t i = 0; i < weights.size(); ++i) {
-        r -= weights[i];
-        if (r <= 0) {
-            return static_cast<int>(i);
-        }
-    }
-    return 0;
 }
 
 }  // namespace diceboard

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <random>
-#include <span>
 
 namespace diceboard {
 
@@ -20,8 +19,6 @@ class RandomHelper {
     // Eight random bytes read as a little-endian 64-bit integer.
     static std::uint64_t RandUInt64();
     static std::int64_t RandInt64();
-    // A weighted pick: the index whose share of the total the draw falls in.
-    static int GetWeightIdx(std::span<const int> weights);
 };
 
 }  // namespace diceboard

@@ -158,7 +158,18 @@ std::vector<std::shared_ptr<Component>> SceneManager::AllComponents() const {
     return out;
 }
 
+void SceneManager::RunStarts(const std::vector<std::shared_ptr<Component>>& components) {
+    for (const auto& c : components) {
+        if (c->live_ && !c->started_ && !c->destroyed_) {
+            c->started_ = true;
+            Guard("Start", [&] { c->Start(); });
+        }
+    }
+}
+
 void SceneManager::RunFixedUpdate() {
+    // A component starts before its first fixed step too.
+    RunStarts(AllComponents());
     for (const auto& c : AllComponents()) {
         if (c->live_ && c->started_ && !c->destroyed_) {
             Guard("FixedUpdate", [&] { c->FixedUpdate(); });
@@ -168,12 +179,7 @@ void SceneManager::RunFixedUpdate() {
 
 void SceneManager::RunUpdate() {
     auto components = AllComponents();
-    for (const auto& c : components) {
-        if (c->live_ && !c->started_ && !c->destroyed_) {
-            c->started_ = true;
-            Guard("Start", [&] { c->Start(); });
-        }
-    }
+    RunStarts(components);
     for (const auto& c : components) {
         if (c->live_ && c->started_ && !c->destroyed_) {
             Guard("Update", [&] { c->Update(); });

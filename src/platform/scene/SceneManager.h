@@ -66,6 +66,7 @@ class SceneManager {
 
     void EndScene(const std::shared_ptr<Scene>& scene);
     std::vector<std::shared_ptr<Component>> AllComponents() const;
+    void RunStarts(const std::vector<std::shared_ptr<Component>>& components);
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
