@@ -23,7 +23,7 @@ void Hook(const char* what, F&& f) {
 }  // namespace
 
 std::shared_ptr<Node> Node::Create(std::string name) {
-    return SceneManager::Instance().GetActiveScene()->CreateNode(std::move(name));
+    return SceneManager::Instance().creationScene()->CreateNode(std::move(name));
 }
 
 Node::~Node() = default;

@@ -25,7 +25,7 @@ struct Vector3 {
 // children out at once.
 class Node : public std::enable_shared_from_this<Node> {
   public:
-    // A new root node in the active scene.
+    // A new root node in the active scene (in a scene builder: the scene being built).
     static std::shared_ptr<Node> Create(std::string name);
 
     ~Node();

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <exception>
+#include <utility>
 
 #include "platform/core/Log.h"
 
@@ -69,7 +70,9 @@ std::shared_ptr<Scene> SceneManager::LoadScene(std::string_view name, LoadSceneM
     if (mode == LoadSceneMode::Single) {
         active_ = scene;
     }
+    auto outer = std::exchange(building_, scene);
     Guard("scene builder", [&] { builder(*scene); });
+    building_ = outer;
     return scene;
 }
 

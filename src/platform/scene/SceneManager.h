@@ -44,6 +44,8 @@ class SceneManager {
     bool UnloadScene(std::string_view name);
 
     std::shared_ptr<Scene> GetActiveScene() const { return active_; }
+    // Where Node::Create puts new nodes: the scene being built, else the active one.
+    std::shared_ptr<Scene> creationScene() const { return building_ ? building_ : active_; }
     std::shared_ptr<Scene> GetSceneByName(std::string_view name) const;
     const std::vector<std::shared_ptr<Scene>>& loadedScenes() const { return scenes_; }
     // The scene that holds the nodes kept across loads.
@@ -78,6 +80,7 @@ class SceneManager {
     std::vector<std::shared_ptr<Scene>> scenes_;
     std::shared_ptr<Scene> active_;
     std::shared_ptr<Scene> persistent_;
+    std::shared_ptr<Scene> building_;
     std::vector<std::shared_ptr<RoutineTask>> routines_;
 };
 

@@ -134,11 +134,12 @@ TEST_F(SceneTest, ReplacingLoadEndsTheOldSceneButKeepsPersistentNodes) {
 
 TEST_F(SceneTest, AdditiveLoadKeepsTheActiveSceneAndUnloadEndsOnlyTheAddedOne) {
     scenes.RegisterScene("Main", [](Scene& s) { s.CreateNode("board"); });
-    scenes.RegisterScene("Loading", [](Scene& s) { s.CreateNode("curtain"); });
+    scenes.RegisterScene("Loading", [](Scene&) { Node::Create("curtain"); });
     auto main = scenes.LoadScene("Main");
     scenes.LoadScene("Loading", LoadSceneMode::Additive);
     EXPECT_EQ(scenes.GetActiveScene(), main);
-    EXPECT_NE(scenes.FindNode("curtain"), nullptr);
+    EXPECT_NE(scenes.GetSceneByName("Loading")->FindRoot("curtain"), nullptr);
+    EXPECT_EQ(main->FindRoot("curtain"), nullptr);
     EXPECT_TRUE(scenes.UnloadScene("Loading"));
     EXPECT_FALSE(scenes.UnloadScene("Loading"));
     EXPECT_EQ(scenes.FindNode("curtain"), nullptr);
