@@ -139,8 +139,8 @@ std::shared_ptr<UIPackage> UIPackage::AddPackage(std::string_view descBytes,
     return pkg;
 }
 
-std::shared_ptr<UIPackage> UIPackage::AddPackage(const std::filesystem::path& descFile,
-                                                 LoadResource load) {
+std::shared_ptr<UIPackage> UIPackage::AddPackageFile(const std::filesystem::path& descFile,
+                                                     LoadResource load) {
     std::ifstream in(descFile, std::ios::binary);
     if (!in) {
         throw PackageFormatError("cannot read package layout " + descFile.string());

@@ -41,8 +41,8 @@ class UIPackage : public std::enable_shared_from_this<UIPackage> {
                                                  LoadResource load = {});
     // The same from a "<prefix>_fui.bytes" file; the prefix is the path without
     // "_fui.bytes". Throws PackageFormatError, also when the file cannot be read.
-    static std::shared_ptr<UIPackage> AddPackage(const std::filesystem::path& descFile,
-                                                 LoadResource load = {});
+    static std::shared_ptr<UIPackage> AddPackageFile(const std::filesystem::path& descFile,
+                                                     LoadResource load = {});
     static void RemovePackage(std::string_view name);
     static std::shared_ptr<UIPackage> GetByName(std::string_view name);
 
