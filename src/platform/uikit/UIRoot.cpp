@@ -49,6 +49,10 @@ void UIRoot::Apply() {
     SetSize(screenWidth_ / scale_, screenHeight_ / scale_);
 }
 
+bool UIRoot::PlayOneShotSound(std::string_view url, double volume) {
+    return UIRuntime::Get().PlayOneShotSound(url, volume);
+}
+
 void UIRoot::Dispose() {
     // The root lives as long as its runtime; only a runtime reset takes it down.
     if (!UIRuntime::Get().IsResetting()) {

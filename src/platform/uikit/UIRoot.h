@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "platform/uikit/UIComponent.h"
 
@@ -23,6 +24,9 @@ class UIRoot : public UIComponent {
     double screenWidth() const { return screenWidth_; }
     double screenHeight() const { return screenHeight_; }
     double contentScaleFactor() const { return scale_; }
+
+    // A package sound, when UI sound is on (UIRuntime::PlayOneShotSound).
+    bool PlayOneShotSound(std::string_view url, double volume = 1);
 
     void Dispose() override;
 

@@ -79,6 +79,10 @@ class UIRuntime {
     // False when sound is off or the package has no such sound.
     bool PlayOneShotSound(std::string_view url, double volume = 1);
 
+    // Tweened page changes of controllers; headless, pages always change at once, so the
+    // switch is only kept for the code that sets it.
+    bool controllerTweenEffects = true;
+
     // Every loader the toolkit makes comes from here (the application's loader class).
     using LoaderFactory = std::function<std::shared_ptr<UILoader>()>;
     void set_loaderFactory(LoaderFactory factory) { loaderFactory_ = std::move(factory); }
