@@ -1,7 +1,10 @@
 #include "platform/uikit/UIObject.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/uikit/Tweens.h"
@@ -290,8 +293,15 @@ void UIObject::HandleRemovedFromStage() {
 }
 
 void UIObject::ThrowCast(const char* wanted) const {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(wanted, nullptr, nullptr, &status);
+    std::string type = status == 0 && readable != nullptr ? readable : wanted;
+    std::free(readable);
+    if (size_t colon = type.rfind("::"); colon != std::string::npos) {
+        type = type.substr(colon + 2);
+    }
     throw InvalidCastError("object \"" + name + "\" (" + std::string(ObjectKindName(kind_)) +
-                           ") is not a " + wanted);
+                           ") is not a " + type);
 }
 
 std::shared_ptr<UIComponent> UIObject::asCom() {

@@ -28,6 +28,7 @@ class UIRoot : public UIComponent {
     // A package sound, when UI sound is on (UIRuntime::PlayOneShotSound).
     bool PlayOneShotSound(std::string_view url, double volume = 1);
 
+    // Does nothing: the root lives as long as its runtime (UIRuntime::Reset takes it down).
     void Dispose() override;
 
   private:

@@ -3,6 +3,7 @@
 #include "UikitFixture.h"
 #include "platform/core/Log.h"
 #include "platform/uikit/Controller.h"
+#include "platform/uikit/Timers.h"
 #include "platform/uikit/Transition.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIList.h"
@@ -137,6 +138,21 @@ TEST_F(ComponentTree, HandlesOfDisposedObjectsStayUsable) {
     Tick(0.1, 3);
 }
 
+TEST_F(ComponentTree, ResetTakesTheWholeStageDown) {
+    auto window = Show();
+    auto counter = std::make_shared<Counter>();
+    Timers::Instance().Add(1, 0, Timers::Callback::Of<&Counter::OnTimer>(counter.get()));
+    Root()->Dispose();  // the root itself stays
+    EXPECT_FALSE(Root()->isDisposed());
+    EXPECT_FALSE(window->isDisposed());
+    UIRuntime::Reset();
+    EXPECT_TRUE(window->isDisposed());
+    EXPECT_EQ(UIPackage::GetByName("Test"), nullptr);
+    EXPECT_EQ(Root()->numChildren(), 0);
+    Tick(2);
+    EXPECT_EQ(counter->calls, 0);
+}
+
 TEST_F(ComponentTree, CastsOfTheWrongKindThrow) {
     auto window = Create("Window");
     EXPECT_NO_THROW(window->GetChild("closeBtn")->asCom());  // a button is a component
@@ -147,6 +163,11 @@ TEST_F(ComponentTree, CastsOfTheWrongKindThrow) {
     EXPECT_THROW(window->GetChild("title")->asTextInput(), InvalidCastError);
     EXPECT_THROW(window->GetChild("bg")->asImage(), InvalidCastError);
     EXPECT_EQ(window->GetChild("bg")->TryAs<UIButton>(), nullptr);
+    try {
+        window->GetChild("panel")->asButton();
+    } catch (const InvalidCastError& e) {
+        EXPECT_STREQ(e.what(), "object \"panel\" (component) is not a UIButton");
+    }
 }
 
 TEST_F(ComponentTree, UnknownPackagesAndComponentsGiveNothing) {
