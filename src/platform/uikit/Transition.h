@@ -18,7 +18,8 @@ class UIComponent;
 
 // A named, timed animation of a component. Headless it is a clock over `duration`
 // seconds with labels: a label's hook runs when the play head passes it, values set on a
-// label are kept for whoever reads them. Its time runs on the UI timers.
+// label are kept for whoever reads them. Its time runs on the UI timers. When its
+// component leaves the stage or is disposed it stops without its completion.
 class Transition : public std::enable_shared_from_this<Transition> {
   public:
     using Callback = Delegate<void()>;

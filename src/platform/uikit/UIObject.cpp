@@ -268,6 +268,13 @@ bool UIObject::DispatchEvent(std::string_view type, std::any data) {
         return false;
     }
     auto self = shared_from_this();
+    if (l == &onClick) {
+        // A button's own reaction to a click comes first, as with a real tap.
+        OnTapped();
+        if (disposed_) {
+            return true;
+        }
+    }
     EventContext ctx;
     ctx.type = l->type();
     ctx.sender = self;

@@ -122,8 +122,9 @@ class UIObject : public std::enable_shared_from_this<UIObject> {
 
     // The listener of that event name; nullptr when this kind of object has none.
     virtual EventListener* FindListener(std::string_view type);
-    // Runs the listeners of the named event on this object only (no bubbling). False when
-    // the object has no such event, is disposed or nobody listens.
+    // Runs the listeners of the named event on this object only (no bubbling, no input
+    // checks); "onClick" also runs the object's own reaction (a button's toggle). False
+    // when the object has no such event, is disposed or nobody listens.
     bool DispatchEvent(std::string_view type, std::any data = {});
 
     // Casts; a wrong kind throws InvalidCastError. Try* give nullptr instead.

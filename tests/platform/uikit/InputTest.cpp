@@ -2,6 +2,7 @@
 
 #include "UikitFixture.h"
 #include "platform/core/Log.h"
+#include "platform/uikit/Controller.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIComboBox.h"
 #include "platform/uikit/UITextInput.h"
@@ -115,6 +116,11 @@ TEST_F(Input, DispatchByNameRunsTheNamedListenersOnly) {
     // A dispatch skips the input checks: the tutorial passes taps through locked screens.
     Root()->set_touchable(false);
     EXPECT_TRUE(close->DispatchEvent("onClick"));
+    // A dispatched click does what a tap's click does to a button tied to a page.
+    auto ok = window->GetChild("okBtn");
+    ok->onClick.Add(rec->Cb());
+    EXPECT_TRUE(ok->DispatchEvent("onClick"));
+    EXPECT_EQ(window->GetController("tab")->selectedIndex(), 1);
 }
 
 TEST_F(Input, SetReplacesAndRemoveTakesExactlyWhatWasAdded) {
