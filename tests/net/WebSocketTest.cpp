@@ -82,8 +82,14 @@ class WebSocketTest : public ::testing::Test {
 };
 
 TEST_F(WebSocketTest, HeartBeatGoesOutAsOneFrameAndItsAnswerReachesTheBus) {
+    // The answer once more, with a field at tag 5 this client does not know.
+    const sproto::Bytes with_unknown_field =
+        sproto::Pack(FromHex("01 00 a4 0f  03 00 10 00 07 00 08 00"));
     TestServer server;
-    server.SetScript(WsScript().Expect(FromHex(kHeartBeat)).Send(FromHex(kHeartBeatAnswer)));
+    server.SetScript(WsScript()
+                         .Expect(FromHex(kHeartBeat))
+                         .Send(FromHex(kHeartBeatAnswer))
+                         .Send(with_unknown_field));
     Listen(2001);
     auto socket = Connect(server);
     EXPECT_EQ(socket->state(), WebSocket::Connecting);
@@ -92,13 +98,15 @@ TEST_F(WebSocketTest, HeartBeatGoesOutAsOneFrameAndItsAnswerReachesTheBus) {
         ++opened;
         socket->SendProto(beat);
     };
-    ASSERT_TRUE(PollUntil([&] { return !heard[2001].empty() || Ended(); }));
+    ASSERT_TRUE(PollUntil([&] { return heard[2001].size() == 2 || Ended(); }));
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(socket->state(), WebSocket::Open);
-    ASSERT_EQ(heard[2001].size(), 1u);
-    auto answer = std::dynamic_pointer_cast<FRAME_SC_HEART_BEAT_PROTO>(heard[2001][0]);
-    ASSERT_NE(answer, nullptr);
-    EXPECT_EQ(answer->tick(), 7);
+    ASSERT_EQ(heard[2001].size(), 2u);
+    for (const auto& message : heard[2001]) {
+        auto answer = std::dynamic_pointer_cast<FRAME_SC_HEART_BEAT_PROTO>(message);
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer->tick(), 7);
+    }
     EXPECT_THAT(server.ClientMessages(), ElementsAre(FromHex(kHeartBeat)));
     EXPECT_THAT(server.Failures(), IsEmpty());
 }
@@ -118,8 +126,8 @@ TEST_F(WebSocketTest, AMessageClassWithoutAnIdIsSentWithIdZero) {
 }
 
 TEST_F(WebSocketTest, FramesWithoutListenersAreDroppedWithAWarningUnlessTheirEntryStays) {
-    MsgHeader unknown;  // a frame for id 2999, which has no class and no listener
-    unknown.set_msgId(2999);
+    MsgHeader unknown;  // a frame for id 4242, which has no class and no listener
+    unknown.set_msgId(4242);
     FRAME_SC_MESSAGE_PROTO notice;  // 2002: a class, but nobody listens
     notice.set_param("hello");
     MsgHeader notice_header;
@@ -140,7 +148,7 @@ TEST_F(WebSocketTest, FramesWithoutListenersAreDroppedWithAWarningUnlessTheirEnt
     ASSERT_TRUE(PollUntil([&] {
         return log.Count("TriggerProto Error: ProtoId 2002, No Listeners") == 2 || Ended();
     }));
-    EXPECT_EQ(LinesAt(LogLevel::Warning, "TriggerProto Error: ProtoId 2999, No Listeners").size(),
+    EXPECT_EQ(LinesAt(LogLevel::Warning, "TriggerProto Error: ProtoId 4242, No Listeners").size(),
               1u);
     EXPECT_EQ(LinesAt(LogLevel::Warning, "TriggerProto Error: ProtoId 2002, No Listeners").size(),
               2u);

@@ -19,8 +19,9 @@
 // every other request to the route of its method and path (query ignored), or
 // 404. Each WebSocket connection plays a copy of the script set last; after its
 // steps the server keeps reading (and answers through ThenAnswer, if set) until
-// the client closes. Handlers and answerers run on server threads. Every getter
-// is safe from the test's thread.
+// the client closes. Handlers, predicates and answerers run on server threads;
+// one that throws is recorded in Failures(). Every getter is safe from the
+// test's thread.
 
 #include <cstdint>
 #include <functional>

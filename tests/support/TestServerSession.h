@@ -10,6 +10,7 @@
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <cctype>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -105,7 +106,12 @@ void RunScript(TestServer::State& state, ServerConnection& connection, Stream& s
                 if (!got) {
                     return;
                 }
-                bool ok = step.matches ? step.matches(*got) : *got == step.bytes;
+                bool ok = false;
+                try {
+                    ok = step.matches ? step.matches(*got) : *got == step.bytes;
+                } catch (const std::exception& e) {
+                    state.Fail("expectation " + what + " threw: " + e.what());
+                }
                 if (!ok) {
                     state.Fail("expected " + what + ", got " + ToHex(*got));
                 }
@@ -142,7 +148,13 @@ void RunScript(TestServer::State& state, ServerConnection& connection, Stream& s
             return;
         }
         if (script->Answer()) {
-            for (const ByteString& reply : script->Answer()(*got)) {
+            std::vector<ByteString> replies;
+            try {
+                replies = script->Answer()(*got);
+            } catch (const std::exception& e) {
+                state.Fail(std::string("answerer threw: ") + e.what());
+            }
+            for (const ByteString& reply : replies) {
                 if (!write(reply, false)) {
                     return;
                 }
@@ -194,7 +206,12 @@ void ServeHttp(TestServer::State& state, ServerConnection& connection, Stream& s
         }
         TestHttpReply reply{404, "no route for " + request.method + " " + request.path};
         if (handler) {
-            reply = handler(request);
+            try {
+                reply = handler(request);
+            } catch (const std::exception& e) {
+                state.Fail("route " + request.method + " " + request.path + " threw: " + e.what());
+                reply = TestHttpReply{500, e.what()};
+            }
         }
         if (reply.no_reply) {
             Hold(stream);

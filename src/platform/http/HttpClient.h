@@ -41,7 +41,8 @@ struct HttpOptions {
 // HTTP/1.1 client on the main event loop: http:// and https:// (certificate and
 // host name always verified). One connection per request. The callback runs
 // exactly once, on the main thread, from IoContext::Main().Poll(); never from
-// inside the call that starts the request.
+// inside the call that starts the request. A request cannot be cancelled, so a
+// callback whose owner may be gone by then should hold it weakly.
 class HttpClient {
   public:
     using Callback = std::function<void(const HttpRequest&, const HttpResponse&)>;

@@ -71,7 +71,7 @@ WebSocketClient::~WebSocketClient() {
 
 void WebSocketClient::Connect() {
     if (session_ || shared_->state != Connecting) {
-        Log::Warningf("WebSocket {0}: Connect() called twice", url_);
+        Log::Warningf("WebSocket {0}: Connect() on a client already used", url_);
         return;
     }
     std::optional<http::Url> url = http::Url::Parse(url_);
