@@ -49,6 +49,10 @@ class UIComponent : public UIObject {
     const std::vector<std::shared_ptr<Controller>>& controllers() const { return controllers_; }
     void AddController(const std::shared_ptr<Controller>& controller);
 
+    // Where the children's origin lies in this component's coordinates (a scrolled list
+    // moves its items by its scroll position).
+    virtual Vector2 contentOffset() const { return {}; }
+
     std::shared_ptr<Transition> GetTransition(std::string_view name) const;
     const std::vector<std::shared_ptr<Transition>>& transitions() const { return transitions_; }
     void AddTransition(const std::shared_ptr<Transition>& transition);

@@ -232,6 +232,10 @@ void UIList::RefreshVirtual() {
     }
 }
 
+Vector2 UIList::contentOffset() const {
+    return {-scrollPane_->posX(), -scrollPane_->posY()};
+}
+
 void UIList::OnScrolled() {
     if (virtual_) {
         RefreshVirtual();

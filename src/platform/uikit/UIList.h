@@ -44,6 +44,7 @@ class UIList : public UIComponent {
     void ScrollToView(int index, bool animated = false, bool setFirst = false);
 
     ScrollPane& scrollPane() { return *scrollPane_; }
+    Vector2 contentOffset() const override;
 
     // The item index of a child; -1 when it is not an item in view.
     int ChildIndexToItemIndex(int childIndex) const;

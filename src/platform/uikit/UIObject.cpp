@@ -176,6 +176,11 @@ Vector2 UIObject::LocalToGlobal(Vector2 point) const {
         point.x = point.x * o->scaleX_ + o->x_;
         point.y = point.y * o->scaleY_ + o->y_;
         hold = o->parent_.lock();
+        if (hold != nullptr) {
+            Vector2 offset = hold->contentOffset();
+            point.x += offset.x;
+            point.y += offset.y;
+        }
         o = hold.get();
     }
     return point;
@@ -191,6 +196,11 @@ Vector2 UIObject::GlobalToLocal(Vector2 point) const {
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const UIObject* o = *it;
+        if (auto p = o->parent_.lock()) {
+            Vector2 offset = p->contentOffset();
+            point.x -= offset.x;
+            point.y -= offset.y;
+        }
         point.x = (point.x - o->x_) / (o->scaleX_ == 0 ? 1 : o->scaleX_);
         point.y = (point.y - o->y_) / (o->scaleY_ == 0 ? 1 : o->scaleY_);
     }

@@ -136,6 +136,21 @@ TEST_F(Lists, AnimatedScrollEndsWithOnScrollEnd) {
     EXPECT_EQ(end->calls, 1);
 }
 
+TEST_F(Lists, ItemsInViewConvertToTheScreenWithTheScroll) {
+    list->SetVirtual();
+    list->set_numItems(100);
+    list->ScrollToView(50, false, true);
+    auto item = list->GetChildAt(0);
+    ASSERT_EQ(list->ChildIndexToItemIndex(0), 50);
+    // The item sits at the list's top edge however far the list has scrolled.
+    Vector2 g = item->LocalToGlobal({0, 0});
+    Vector2 top = list->LocalToGlobal({0, 0});
+    EXPECT_DOUBLE_EQ(g.x, top.x);
+    EXPECT_DOUBLE_EQ(g.y, top.y);
+    Vector2 back = item->GlobalToLocal(g);
+    EXPECT_DOUBLE_EQ(back.y, 0);
+}
+
 TEST_F(Lists, ItemsKeepTheirNamedParts) {
     list->set_numItems(1);
     auto item = list->GetChildAt(0)->asCom();

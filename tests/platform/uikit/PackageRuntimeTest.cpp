@@ -199,6 +199,27 @@ TEST_F(Packages, AnimationLoadersRunOnTheTickWithEventsAndCompletion) {
     Tick(1);
 }
 
+TEST_F(Packages, SkeletonDataFromTheLoaderReplacesTheLayoutOutline) {
+    UIRuntime::Reset();
+    auto own = std::make_shared<skeleton::SkeletonData>();
+    own->name = "fromAssets";
+    own->AddAnimation({"spin", 3.0, {}});
+    UIPackage::AddPackage(
+        kTestPackage, "P",
+        [&](const std::string&, const std::string&, ResourceType type, DestroyMethod&) -> std::any {
+            if (type == ResourceType::Skeleton) {
+                return own;
+            }
+            return {};
+        });
+    LogCapture log;  // the picture and sound do not load here
+    auto ani = UIPackage::CreateObject("Test", "Window")->asCom()->GetChild("ani");
+    auto data = ani->asAnimationLoader()->skeletonData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->name, "fromAssets");
+    EXPECT_DOUBLE_EQ(ani->asAnimationLoader()->animationState().GetCurrent(0)->AnimationEnd, 3.0);
+}
+
 TEST_F(Packages, RegistryAddsOnceRemovesAndLoadsFromAFile) {
     EXPECT_EQ(UIPackage::AddPackage(kTestPackage), package);  // the first registration stays
     EXPECT_EQ(UIPackage::GetByName("Test"), package);
