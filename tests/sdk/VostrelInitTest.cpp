@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "sdk/SdkWorld.h"
+
+namespace diceboard {
+namespace {
+
+class VostrelInitTest : public testing::SdkWorld {
+  protected:
+    VostrelInitTest() : SdkWorld(true) {}
+};
+
+TEST_F(VostrelInitTest, RegistersTheListenerThenStartsThePlugin) {
+    VostrelInit::Init(nullptr, nullptr);
+    ASSERT_NE(VostrelInit::Listener, nullptr);
+    EXPECT_EQ(VostrelCallbackManager::clientListener, VostrelInit::Listener);
+    ASSERT_FALSE(transport->Calls().empty());
+    EXPECT_EQ(transport->Calls()[0].method, "init");
+}
+
+TEST_F(VostrelInitTest, SwitchSetsTheLoginFlagAndStoresIt) {
+    std::vector<int> flags;
+    MyVostrelClientListener::setLoginFlag = [&](int flag) { flags.push_back(flag); };
+    VostrelInit::Init(nullptr, nullptr);
+    platform::LogCapture log;
+    VostrelCallbackManager::getInstance().onStuffTurnChanged("true");
+    EXPECT_EQ(settings().GetInt("loginFlag"), 1);
+    VostrelCallbackManager::getInstance().onStuffTurnChanged("false");
+    EXPECT_EQ(settings().GetInt("loginFlag"), 2);
+    EXPECT_EQ(flags, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(log.Contains("[SDK] isOpen: True"));
+    EXPECT_TRUE(log.Contains("[SDK] isOpen: False"));
+}
+
+TEST_F(VostrelInitTest, InviteCodeStoresThePhonesCodesAsTheyAre) {
+    transport->Answer("countryLanguageCode", std::string("pt"));
+    transport->Answer("countryCode", std::string(""));
+    VostrelInit::Init(nullptr, nullptr);
+    transport->Clear();
+    VostrelCallbackManager::getInstance().onInviteCode("ABC");
+    EXPECT_EQ(settings().GetString("inviteCode"), "ABC");
+    EXPECT_EQ(settings().GetString("countryLang"), "pt");
+    EXPECT_TRUE(settings().HasKey("countryCode"));
+    EXPECT_EQ(settings().GetString("countryCode", "none"), "");
+    auto calls = transport->Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].method, "countryLanguageCode");
+    EXPECT_EQ(calls[1].method, "countryCode");
+
+    // Stored where the next run finds it.
+    platform::settings::StoredSettings reread(dir / "settings.dat");
+    EXPECT_EQ(reread.GetString("inviteCode"), "ABC");
+}
+
+TEST_F(VostrelInitTest, SwitchCachedBeforeStartIsReplayedToTheListener) {
+    VostrelSDK::getInstance();
+    VostrelCallbackManager::getInstance().onStuffTurnChanged("TRUE");
+    int flag = 0;
+    MyVostrelClientListener::setLoginFlag = [&](int f) { flag = f; };
+    VostrelInit::Init(nullptr, nullptr);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(settings().GetInt("loginFlag"), 1);
+}
+
+TEST_F(VostrelInitTest, PluginThatFailsToStartIsLoggedAndTheCallerGoesOn) {
+    transport->Fail("init");
+    platform::LogCapture log;
+    EXPECT_NO_THROW(VostrelInit::Init(nullptr, nullptr));
+    EXPECT_TRUE(log.Contains("[SDK] plug-in start failed"));
+    // The listener is in place: a late switch still lands.
+    int flag = 0;
+    MyVostrelClientListener::setLoginFlag = [&](int f) { flag = f; };
+    VostrelCallbackManager::getInstance().onStuffTurnChanged("true");
+    EXPECT_EQ(flag, 1);
+
+    // A missing plug-in class is the same.
+    Reset();
+    platform::plugin::PluginHost::SetTransport(transport);
+    transport->FailClass();
+    EXPECT_NO_THROW(VostrelInit::Init(nullptr, nullptr));
+    EXPECT_NE(VostrelInit::Listener, nullptr);
+}
+
+}  // namespace
+}  // namespace diceboard
