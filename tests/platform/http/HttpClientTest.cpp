@@ -147,6 +147,18 @@ TEST(HttpClientTest, PostWithoutHeadersSendsNoUserAgent) {
     EXPECT_EQ(server.Requests()[0].Header("user-agent"), "");
 }
 
+TEST(HttpClientTest, BodiesAreBytesNotText) {
+    const std::string picture("\x89PNG\0\0\xff\r\n\0end", 13);
+    TestServer server;
+    server.Route("GET", "/head.png", [&](const TestHttpRequest&) {
+        return TestHttpReply{200, picture, "image/png"};
+    });
+    Outcome outcome;
+    HttpClient::Get(server.HttpUrl("/head.png"), {}, outcome.Callback());
+    ASSERT_TRUE(PollUntil([&] { return outcome.Arrived(); }));
+    EXPECT_EQ(outcome.response->body, picture);
+}
+
 TEST(HttpClientTest, AnErrorStatusIsAReplyNotAFailure) {
     TestServer server;  // no routes: 404
     Outcome outcome;
