@@ -23,7 +23,8 @@ class JavaClassHandle {
 
 // The way to the Java side (a JNI layer on the phone). Implementations must
 // accept calls from any thread: errors are reported from the thread that
-// logged them.
+// logged them, from inside the platform log, so an implementation must not
+// write to that log itself.
 class PluginTransport {
   public:
     virtual ~PluginTransport() = default;
