@@ -1,0 +1,43 @@
+# diceboard_viewgen(TARGET OUT_SUBDIR LAYOUT_DIR PACKAGES ...)
+# Runs viewgen at build time on the layouts LAYOUT_DIR/<P>/<P>_fui.bytes of the PACKAGES
+# that have one; the view classes land in ${DICEBOARD_GENERATED_DIR}/<OUT_SUBDIR>/<P>/ and
+# the FUIPackage table (with a constant for every package of PACKAGES) beside them. The
+# generated sources are added to TARGET.
+function(diceboard_viewgen target)
+  cmake_parse_arguments(ARG "" "OUT_SUBDIR;LAYOUT_DIR" "PACKAGES" ${ARGN})
+  set(out_dir "${DICEBOARD_GENERATED_DIR}/${ARG_OUT_SUBDIR}")
+  # A layout that appears or goes re-runs the configuration.
+  file(GLOB present CONFIGURE_DEPENDS "${ARG_LAYOUT_DIR}/*/*_fui.bytes")
+  set(layouts)
+  set(outputs "${out_dir}/FUIPackage.h")
+  foreach(package ${ARG_PACKAGES})
+    set(layout "${ARG_LAYOUT_DIR}/${package}/${package}_fui.bytes")
+    if(NOT layout IN_LIST present)
+      continue()
+    endif()
+    list(APPEND layouts "${layout}")
+    # The output names follow the component names, so a changed layout re-configures.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${layout}")
+    file(READ "${layout}" text)
+    string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" text "${text}")
+    string(REGEX MATCHALL "<component[ \t\r\n][^>]*>" tags "${text}")
+    foreach(tag ${tags})
+      if(tag MATCHES "[ \t\r\n]branch=\"[^\"]+\"")
+        continue()  # a branch version has no class of its own
+      endif()
+      if(tag MATCHES "[ \t\r\n]name=\"([^\"]*)\"")
+        list(APPEND outputs "${out_dir}/${package}/FUI${CMAKE_MATCH_1}.h"
+                            "${out_dir}/${package}/FUI${CMAKE_MATCH_1}.cpp")
+      endif()
+    endforeach()
+  endforeach()
+  list(JOIN ARG_PACKAGES "," package_list)
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND viewgen --out-dir "${out_dir}" --include-prefix "${ARG_OUT_SUBDIR}"
+            --packages "${package_list}" ${layouts}
+    DEPENDS viewgen ${layouts}
+    COMMENT "viewgen ${ARG_OUT_SUBDIR}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${outputs})
+endfunction()
