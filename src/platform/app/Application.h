@@ -48,6 +48,8 @@ class Application {
     // 0 or less: no frame-rate limit in Run().
     void set_targetFrameRate(int fps) { targetFrameRate_ = fps; }
     double fixedDeltaTime() const { return fixedDeltaTime_; }
+    // The phone's "screen never sleeps" switch; a headless client only records it.
+    bool neverSleep = false;
     void set_fixedDeltaTime(double seconds);
 
     // Scaled game time: since the clock was installed, and of the current frame.
