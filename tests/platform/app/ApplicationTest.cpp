@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio/post.hpp>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/app/AsyncOperation.h"
 #include "platform/app/IoAsio.h"
 #include "platform/app/ManualClock.h"
+#include "platform/app/SteadyClock.h"
 #include "platform/core/Log.h"
 
 namespace diceboard::platform::app {
@@ -74,6 +76,15 @@ TEST_F(ApplicationTest, FixedStepsFollowScaledTimeAndCarryTheRemainder) {
     app.set_timeScale(0);  // a stopped game takes no fixed steps
     Frame(1.0);
     EXPECT_EQ(steps, 2);
+}
+
+TEST_F(ApplicationTest, LongStallRunsABoundedNumberOfFixedSteps) {
+    int steps = 0;
+    app.AddFrameHook(FramePhase::FixedUpdate, [&] { ++steps; });
+    Frame(10.0);  // a suspended process or a debugger stop
+    EXPECT_GT(steps, 0);
+    EXPECT_LE(steps, 17);                     // a third of a second of 0.02-second steps
+    EXPECT_DOUBLE_EQ(app.deltaTime(), 10.0);  // the frame time itself is not cut
 }
 
 TEST_F(ApplicationTest, CompletionPostedDuringDeliveryWaitsForTheNextFrame) {
@@ -170,6 +181,19 @@ TEST_F(ApplicationTest, SettingTheClockRestartsTheTimeBase) {
     EXPECT_DOUBLE_EQ(app.time(), 0.0);
     StepFrames(app, *other, 1, 0.5);
     EXPECT_DOUBLE_EQ(app.deltaTime(), 0.5);  // not 100.5
+}
+
+TEST(SteadyClockTest, ReadsTheSystemClocksAndDoesNotWaitForThePast) {
+    SteadyClock clock;
+    auto a = clock.Now();
+    clock.SleepUntil(a - std::chrono::seconds(1));  // returns at once
+    EXPECT_GE(clock.Now(), a);
+    auto wall = std::chrono::system_clock::now();
+    EXPECT_LT(std::chrono::abs(clock.UtcNow() - wall), std::chrono::seconds(5));
+    std::time_t t = std::chrono::system_clock::to_time_t(wall);
+    std::tm local{};
+    localtime_r(&t, &local);
+    EXPECT_EQ(clock.UtcOffset(wall).count(), local.tm_gmtoff);
 }
 
 TEST(AsyncOperationTest, CompletionCallbacksRunOnceAndLateOnesAtOnce) {
