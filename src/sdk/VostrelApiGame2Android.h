@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+
+#include "platform/plugin/JavaValue.h"
 
 namespace diceboard {
 
@@ -60,6 +64,10 @@ class VostrelApiGame2Android {
     void okSpinHideIconAd(const std::string& placementId);
     bool okSpinIsInteractiveReady(const std::string& placementId);
     void okSpinOpenInteractive(const std::string& placementId);
+
+  private:
+    platform::plugin::JavaResult Call(std::string_view method, platform::plugin::JavaType result,
+                                      std::initializer_list<platform::plugin::JavaArg> args) const;
 };
 
 }  // namespace diceboard
