@@ -106,6 +106,15 @@ TEST_F(VostrelCallbackManagerTest, AdvertMessagesReachTheirListeners) {
     EXPECT_TRUE(log.Contains("[VostrelCallbackManager]  onReward...entry"));
 }
 
+TEST_F(VostrelCallbackManagerTest, ReceiverSurvivesSceneLoads) {
+    auto& scenes = platform::scene::SceneManager::Instance();
+    scenes.RegisterScene("Login", [](platform::scene::Scene&) {});
+    scenes.LoadScene("Login");
+    VostrelSDK::getInstance().setRewardedVideoAdListener(listeners);
+    Send("onReward", "after-load");
+    EXPECT_EQ(listeners->calls, std::vector<std::string>{"onReward(after-load)"});
+}
+
 TEST_F(VostrelCallbackManagerTest, MessageWithoutListenerIsOnlyLogged) {
     platform::LogCapture log;
     Send("onReward", "entry");

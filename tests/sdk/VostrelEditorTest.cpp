@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/scene/Node.h"
 #include "sdk/Listeners.h"
 #include "sdk/SdkWorld.h"
+#include "sdk/VostrelCallbackBase.h"
 #include "sdk/VostrelEditor.h"
 
 namespace diceboard {
@@ -108,6 +110,16 @@ TEST_F(VostrelEditorTest, MalformedSwitchSettingsAreRejected) {
             EXPECT_FALSE(VostrelEditorOptions::Parse(text));
         }
     }
+}
+
+TEST_F(VostrelEditorTest, TimersEndWithTheirReceiver) {
+    VostrelSDK::getInstance().setClientListener(listeners);
+    VostrelSDK::getInstance().init(nullptr, nullptr);
+    auto receiver = VostrelCallbackBase::instance();
+    ASSERT_NE(receiver, nullptr);
+    receiver->node()->Destroy();
+    Run(10);
+    EXPECT_TRUE(listeners->calls.empty());
 }
 
 TEST_F(VostrelEditorTest, ListenerSetAfterTheSwitchGetsNoReplay) {
