@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -247,6 +248,42 @@ TEST_P(SampleTablesTest, LanguageFoldersCarryTheirOwnTexts) {
     } else {
         EXPECT_NE(gold(), "Gold");
         EXPECT_FALSE(gold().empty());
+    }
+}
+
+// The highest placeholder of a format text: -1 without any.
+int HighestPlaceholder(const std::string& text) {
+    int highest = -1;
+    for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+        std::size_t end = text.find('}', at);
+        if (end == at + 2 && std::isdigit(static_cast<unsigned char>(text[at + 1]))) {
+            highest = std::max(highest, text[at + 1] - '0');
+        } else {
+            return 99;  // a brace that is no placeholder breaks the formatting
+        }
+    }
+    return highest;
+}
+
+TEST_P(SampleTablesTest, FormatTextsHoldNoMorePlaceholdersThanTheirValues) {
+    const std::set<int> twoValues = {5, 6, 7, 11, 183, 184};
+    const std::set<int> oneValue = {44,  49,  73,  79,  80,  89,  102, 108, 130, 145,
+                                    146, 152, 156, 157, 175, 185, 187, 189, 190};
+    for (const TipsTableDB& t : db().GetTipsTableDB()) {
+        int allowed = twoValues.count(t.key()) ? 1 : oneValue.count(t.key()) ? 0 : -1;
+        EXPECT_LE(HighestPlaceholder(t.text()), allowed) << "text " << t.key() << ": " << t.text();
+    }
+    for (const PropDB& p : db().GetPropDB()) {
+        EXPECT_LE(HighestPlaceholder(p.happen_text()), 0) << "prop " << p.prop_id();
+    }
+    // Balance gates of the tutorial are whole numbers.
+    for (const GuideDB& g : db().GetGuideDB()) {
+        if (g.opCode() == 4 || g.opCode() == 5) {
+            EXPECT_FALSE(g.args().empty()) << "step " << g.key();
+            EXPECT_TRUE(std::all_of(g.args().begin(), g.args().end(),
+                                    [](unsigned char c) { return std::isdigit(c); }))
+                << "step " << g.key();
+        }
     }
 }
 
