@@ -42,7 +42,7 @@ const std::vector<int> kTextIds = {
 const std::vector<int> kPlacements = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
                                       25, 27, 28, 29, 31, 32, 33, 34, 39, 40, 41,
                                       43, 44, 45, 47, 48, 49, 50, 51, 52, 53, 54};
-const std::vector<int> kSoundIds = {16, 17, 18, 19, 20, 22, 23, 24, 25, 26};
+const std::vector<int> kSoundIds = {15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26};
 
 class SampleTablesTest : public ::testing::TestWithParam<Folder> {
   protected:
