@@ -93,10 +93,14 @@ platform::scene::Routine UIPackageManager::AddPackageAsync(std::string name) {
     co_await platform::scene::WaitFor(request);
     std::optional<std::string> text = request->text();
     if (!text) {
-        Log::Errorf("[UIPackageManager] package {} not found at {}{}", name, prefix, kLayoutSuffix);
-        co_return;
+        std::string error = fmt::format("[UIPackageManager] package {} not found at {}{}", name,
+                                        prefix, kLayoutSuffix);
+        Log::Error(error);
+        throw UIPackageLoadError(error);
     }
-    Register(name, prefix, *text);
+    if (!Register(name, prefix, *text)) {
+        throw UIPackageLoadError("[UIPackageManager] package " + name + " is not readable");
+    }
 }
 
 void UIPackageManager::RemovePackage(std::string_view name) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,12 @@
 #include "shell/SingletonTemplate.h"
 
 namespace diceboard {
+
+// A package layout that could not be loaded or read; ends a routine awaiting the package.
+class UIPackageLoadError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 // Loads UI packages by name through the asset manager, registers them with the UI
 // toolkit and answers the toolkit's requests for their resources. Packages stay
@@ -41,7 +48,9 @@ class UIPackageManager : public SingletonTemplate<UIPackageManager>, public I_Ma
     // Loads and registers the package on a later frame, then runs done. A registered
     // name runs done at once. A layout that cannot be loaded is logged; done does not run.
     void AddPackage(const std::string& name, std::function<void()> done = {});
-    // The same for routines: co_await it; it ends once the package is registered.
+    // The same for routines: co_await it; it ends once the package is registered. A layout
+    // that cannot be loaded throws UIPackageLoadError into the awaiting routine, which the
+    // routine scheduler logs and ends.
     platform::scene::Routine AddPackageAsync(std::string name);
     void RemovePackage(std::string_view name);
     bool IsExist(std::string_view name) const;

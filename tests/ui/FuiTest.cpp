@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/uikit/InvalidCastError.h"
 #include "UiFixture.h"
+#include "platform/uikit/InvalidCastError.h"
 
 namespace diceboard::uitest {
 namespace {

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "platform/core/Log.h"
 #include "platform/uikit/InvalidCastError.h"
-#include "UiFixture.h"
 
 namespace diceboard::uitest {
 namespace {

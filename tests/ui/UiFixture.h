@@ -116,8 +116,8 @@ class TestMatte : public TestWindow {
 };
 
 inline std::shared_ptr<FUI> OpenTestMatte() {
-    return PanelManager::Instance().ShowPanel<TestMatte>(UIPackage::CreateObject("Win", "BlackMatte"),
-                                                         LayerEnum::None, 0);
+    return PanelManager::Instance().ShowPanel<TestMatte>(
+        UIPackage::CreateObject("Win", "BlackMatte"), LayerEnum::None, 0);
 }
 
 // Records the window events in the order they fire.
@@ -142,7 +142,8 @@ class UiTest : public ::testing::Test {
         EventManager::Instance().Dispose();
         log = std::make_shared<EventLog>();
         EventManager::Instance().AddEventListener<std::string>(
-            EventEnum::OnOpenView, platform::Delegate<void(std::string)>::Of<&EventLog::OnOpen>(log));
+            EventEnum::OnOpenView,
+            platform::Delegate<void(std::string)>::Of<&EventLog::OnOpen>(log));
         EventManager::Instance().AddEventListener<std::string>(
             EventEnum::OnCloseView,
             platform::Delegate<void(std::string)>::Of<&EventLog::OnClose>(log));
