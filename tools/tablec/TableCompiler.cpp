@@ -1,5 +1,6 @@
 #include "TableCompiler.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <limits>
@@ -71,16 +72,57 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+// "maps+check" -> {"maps", "check"}
+std::vector<std::string> SplitFields(const std::string& fields) {
+    std::vector<std::string> names(1);
+    for (char c : fields) {
+        if (c == '+') {
+            names.emplace_back();
+        } else {
+            names.back() += c;
+        }
+    }
+    return names;
+}
+
+const Field* FindField(const Type& row, const std::string& name) {
+    for (const Field& f : row.fields) {
+        if (f.name == name) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+// Fields whose values, taken together, must not repeat within the table.
+struct UniqueKey {
+    std::string label;                   // "id", "maps+check"
+    std::vector<std::size_t> positions;  // of the fields
+    std::map<std::string, int> seen;     // value -> line
+};
+
 // One table source being compiled: reports faults with the file and line.
 class TableSource {
   public:
     TableSource(const Schema& schema, const Type& row, std::string fileName,
                 const CompileOptions& options)
         : schema_(schema), row_(row), file_(std::move(fileName)) {
-        for (std::size_t p = 0; p < row.fields.size(); ++p) {
-            if (options.uniqueKeys.count(row.name + "." + row.fields[p].name) > 0) {
-                unique_[p];
+        std::string prefix = row.name + ".";
+        for (const std::string& option : options.uniqueKeys) {
+            if (option.rfind(prefix, 0) != 0) {
+                continue;
             }
+            UniqueKey key;
+            key.label = option.substr(prefix.size());
+            for (const std::string& name : SplitFields(key.label)) {
+                const Field* field = FindField(row, name);
+                if (field == nullptr || field->kind == FieldKind::List) {
+                    throw std::invalid_argument("unique key '" + option +
+                                                "' names no integer or text field of a table");
+                }
+                key.positions.push_back(static_cast<std::size_t>(field - row.fields.data()));
+            }
+            unique_.push_back(std::move(key));
         }
     }
 
@@ -225,11 +267,12 @@ class TableSource {
             byField[columns_[c]] = &record.cells[c];
         }
         sproto::Writer w(out);
+        std::vector<std::string> values(row_.fields.size());  // as a reader compares them
         for (std::size_t p = 0; p < row_.fields.size(); ++p) {
             const Field& f = row_.fields[p];
             const CsvCell* cell = byField[p];
             bool present = cell != nullptr && (cell->quoted || !cell->text.empty());
-            std::string key;  // the value as a reader compares it
+            std::string& key = values[p];
             switch (f.kind) {
                 case FieldKind::Integer: {
                     if (present && cell->text.empty()) {
@@ -247,7 +290,7 @@ class TableSource {
                     if (present) {
                         CheckText(record.line, f.name, cell->text);
                         w.WriteString(f.tag, cell->text);
-                        key = cell->text;
+                        key = "'" + cell->text + "'";
                     }
                     break;
                 case FieldKind::List:
@@ -256,15 +299,17 @@ class TableSource {
                     }
                     break;
             }
-            auto unique = unique_.find(p);
-            if (unique != unique_.end()) {
-                auto [it, fresh] = unique->second.emplace(key, record.line);
-                if (!fresh) {
-                    Fail(record.line, "duplicate " + f.name + " " +
-                                          (f.kind == FieldKind::String ? "'" + key + "'" : key) +
-                                          " (first on line " + std::to_string(it->second) +
-                                          "): readers need unique " + f.name + " values");
-                }
+        }
+        for (UniqueKey& unique : unique_) {
+            std::string value;
+            for (std::size_t p : unique.positions) {
+                value += (value.empty() ? "" : "+") + values[p];
+            }
+            auto [it, fresh] = unique.seen.emplace(value, record.line);
+            if (!fresh) {
+                Fail(record.line, "duplicate " + unique.label + " " + value + " (first on line " +
+                                      std::to_string(it->second) + "): readers need unique " +
+                                      unique.label + " values");
             }
         }
         w.Close();
@@ -273,8 +318,8 @@ class TableSource {
     const Schema& schema_;
     const Type& row_;
     std::string file_;
-    std::vector<std::size_t> columns_;                          // column -> field position
-    std::map<std::size_t, std::map<std::string, int>> unique_;  // position -> value -> line
+    std::vector<std::size_t> columns_;  // column -> field position
+    std::vector<UniqueKey> unique_;
 };
 
 }  // namespace
@@ -285,19 +330,14 @@ void CheckOptions(const Schema& schema, const CompileOptions& options) {
         auto dot = key.find('.');
         std::string rowType = key.substr(0, dot);
         const Type* row = dot == std::string::npos ? nullptr : schema.Find(rowType);
-        bool isTable = false;
-        for (const auto& t : tables) {
-            isTable = isTable || t == rowType;
+        bool valid =
+            row != nullptr && std::find(tables.begin(), tables.end(), rowType) != tables.end();
+        for (const std::string& name :
+             valid ? SplitFields(key.substr(dot + 1)) : std::vector<std::string>{}) {
+            const Field* field = FindField(*row, name);
+            valid = valid && field != nullptr && field->kind != FieldKind::List;
         }
-        const Field* field = nullptr;
-        if (row != nullptr && isTable) {
-            for (const Field& f : row->fields) {
-                if (f.name == key.substr(dot + 1)) {
-                    field = &f;
-                }
-            }
-        }
-        if (field == nullptr || field->kind == FieldKind::List) {
+        if (!valid) {
             throw std::invalid_argument("unique key '" + key +
                                         "' names no integer or text field of a table");
         }

@@ -14,8 +14,9 @@
 namespace diceboard::tablec {
 
 struct CompileOptions {
-    // "<RowType>.<field>": fields whose values must not repeat within their table,
-    // because a reader builds a map from them.
+    // "<RowType>.<field>" or "<RowType>.<field>+<field>": fields whose values,
+    // taken together, must not repeat within their table, because a reader builds
+    // a map from them.
     std::set<std::string> uniqueKeys;
 };
 
@@ -25,8 +26,8 @@ struct CompiledTable {
     std::vector<std::uint8_t> bytes;  // the zero-packed <RowType>Wrap record
 };
 
-// Checks that every "<RowType>.<field>" of the options names an integer or text
-// field of a table row type; throws std::invalid_argument otherwise.
+// Checks that every unique key of the options names integer or text fields of a
+// table row type; throws std::invalid_argument otherwise.
 void CheckOptions(const sprotogen::Schema& schema, const CompileOptions& options);
 
 // The tables of the schema: every "<Name>Wrap" type whose only field is `data`

@@ -1,7 +1,7 @@
 // tablec: compiles readable table sources (CSV, one file per table) into the
 // packed table files the client loads.
 //
-//   tablec --schema Tables.sproto --out-dir DIR [--unique Row.field]... [--complete]
+//   tablec --schema Tables.sproto --out-dir DIR [--unique Row.field[+field]]... [--complete]
 //          SOURCE.csv...
 //
 // Each SOURCE "<Row>.csv" becomes DIR/<Row>.bytes. Every fault is reported as
@@ -25,10 +25,11 @@ using namespace diceboard;
 namespace {
 
 int Usage() {
-    std::cerr << "usage: tablec --schema FILE --out-dir DIR [--unique Row.field]... [--complete] "
-                 "SOURCE.csv...\n"
-                 "  --unique Row.field  values of the field must not repeat in table Row\n"
-                 "  --complete          every table of the schema must have a source\n";
+    std::cerr
+        << "usage: tablec --schema FILE --out-dir DIR [--unique Row.field]... [--complete] "
+           "SOURCE.csv...\n"
+           "  --unique Row.field[+field]  values of the field(s) must not repeat in table Row\n"
+           "  --complete          every table of the schema must have a source\n";
     return 2;
 }
 

@@ -130,16 +130,35 @@ TEST(TableCompilerTest, KeysThatReadersMapMustNotRepeat) {
     EXPECT_EQ(Compile("TipsTableDB", "key,text\n5,a\n5,b\n", unique).rowCount, 2u);
 }
 
+TEST(TableCompilerTest, AKeyOfSeveralFieldsRepeatsOnlyAsAWhole) {
+    CompileOptions cells;
+    cells.uniqueKeys = {"MapsDB.maps+check"};
+    const std::string header = "id,maps,check\n";
+    EXPECT_EQ(Compile("MapsDB", header + "1,1,1\n2,1,2\n3,2,1\n", cells).rowCount, 3u);
+    try {
+        Compile("MapsDB", header + "1,1,1\n2,1,2\n3,2,2\n4,1,2\n", cells);
+        ADD_FAILURE() << "no error";
+    } catch (const TableError& e) {
+        EXPECT_EQ(e.line(), 5);
+        EXPECT_NE(std::string(e.what()).find("duplicate maps+check 1+2 (first on line 3)"),
+                  std::string::npos)
+            << e.what();
+    }
+    CompileOptions texts;
+    texts.uniqueKeys = {"SystemOpenDB.tagPath+key"};
+    EXPECT_THROW(Compile("SystemOpenDB", "key,tagPath\n1,\"a,b\"\n1,\"a,b\"\n", texts), TableError);
+}
+
 TEST(TableCompilerTest, UniqueKeysMustNameTableFields) {
-    for (std::string key :
-         {"VoiceDB.sound", "VoiceDB", "LOGIN_CS_PROTO.openid", "Nope.id", "VoiceDBWrap.data"}) {
+    for (std::string key : {"VoiceDB.sound", "VoiceDB", "LOGIN_CS_PROTO.openid", "Nope.id",
+                            "VoiceDBWrap.data", "MapsDB.maps+", "MapsDB.maps+nope"}) {
         SCOPED_TRACE(key);
         CompileOptions options;
         options.uniqueKeys = {key};
         EXPECT_THROW(CheckOptions(Tables(), options), std::invalid_argument);
     }
     CompileOptions fine;
-    fine.uniqueKeys = {"VoiceDB.id", "TipsTableDB.text"};
+    fine.uniqueKeys = {"VoiceDB.id", "TipsTableDB.text", "MapsDB.maps+check"};
     EXPECT_NO_THROW(CheckOptions(Tables(), fine));
 }
 
