@@ -121,6 +121,8 @@ TEST_F(UIPackageManagerTest, AddPackageThenAddPackageAsyncKeepOneRegistration) {
     int done = 0;
     bool finished = false;
     LogCapture capture;
+    // Both loads run before either completes; both done actions run.
+    manager.AddPackage("Lobby", [&] { ++done; });
     manager.AddPackage("Lobby", [&] { ++done; });
     platform::scene::SceneManager::Instance().StartRoutine(
         AwaitPackage(manager, "Lobby", finished));
@@ -128,7 +130,7 @@ TEST_F(UIPackageManagerTest, AddPackageThenAddPackageAsyncKeepOneRegistration) {
         Frames();
     }
     EXPECT_TRUE(finished);
-    EXPECT_EQ(done, 1);
+    EXPECT_EQ(done, 2);
     EXPECT_TRUE(manager.IsExist("Lobby"));
     EXPECT_EQ(manager.packages.size(), 1u);
     EXPECT_EQ(manager.packages.at("Lobby"), UIPackage::GetByName("Lobby"));
