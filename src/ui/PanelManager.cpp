@@ -8,6 +8,7 @@
 #include "platform/uikit/Transition.h"
 #include "platform/uikit/UIComponent.h"
 #include "shell/EventManager.h"
+#include "shell/TypeNames.h"
 #include "ui/CommonHelperUI.h"
 #include "ui/IMainWindow.h"
 
@@ -69,6 +70,12 @@ std::vector<std::string> PanelManager::RecordedNames() const {
 void PanelManager::Open(const Window& view, LayerEnum layer, int panelType) {
     // The window's own Awake has run inside Create: it is not placed or recorded yet.
     view->panelType = panelType;
+    if (view->NodeGO == nullptr) {
+        // Typically a component of a package that is not loaded.
+        Log::Errorf("[PanelManager] window {} has no view object; not opened",
+                    ShortTypeName(typeid(*view)));
+        return;
+    }
     if (layer != LayerEnum::None) {
         view->SetLayer(layer, panelType);
     }
@@ -79,16 +86,13 @@ void PanelManager::Open(const Window& view, LayerEnum layer, int panelType) {
         if (panelType == 3) {
             CommonHelperUI::ScreenCenter(view);
         }
-        if (view->NodeGO == nullptr) {
-            Log::Errorf("[PanelManager] window {} has no view object; not recorded",
-                        typeid(*view).name());
-        } else if (GetFUI(name) == nullptr) {
+        if (GetFUI(name) == nullptr) {
             panelDict.emplace_back(name, view);
         }
     }
 
     std::shared_ptr<Transition> showAni;
-    if (auto com = view->NodeGO ? view->NodeGO->TryAs<UIComponent>() : nullptr) {
+    if (auto com = view->NodeGO->TryAs<UIComponent>()) {
         showAni = com->GetTransition("showAni");
     }
     if (showAni) {
@@ -135,7 +139,7 @@ void PanelManager::Remove(const Window& window) {
     }
     const std::string name = NameOf(window);
     if (name.empty()) {
-        Log::Error(typeid(*window).name());
+        Log::Error(ShortTypeName(typeid(*window)));
         std::string object;
         if (window->NodeGO) {
             object = std::string(platform::uikit::ObjectKindName(window->NodeGO->kind()));

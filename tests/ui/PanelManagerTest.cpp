@@ -222,8 +222,26 @@ TEST_F(PanelManagerTest, WindowWithoutNameIsLoggedAndDisposed) {
     window->SetLayer(LayerEnum::Panel, 0);
     platform::LogCapture capture;
     Panels().Remove(std::static_pointer_cast<FUI>(window));
-    EXPECT_TRUE(capture.Contains("<color=green> ---->23 component </color>"));
+    ASSERT_EQ(capture.Lines().size(), 2u);
+    EXPECT_EQ(capture.Lines()[0].text, "TestWindow");
+    EXPECT_EQ(capture.Lines()[1].text, "<color=green> ---->23 component </color>");
     EXPECT_TRUE(window->NodeGO->isDisposed());
+    EXPECT_THAT(log->lines, IsEmpty());
+}
+
+TEST_F(PanelManagerTest, WindowWithoutObjectIsNotOpened) {
+    platform::LogCapture capture;
+    auto window =
+        Panels().ShowPanel<TestWindow>(UIPackage::CreateObject("Win", "Nope"), LayerEnum::Panel, 2);
+    EXPECT_EQ(window->NodeGO, nullptr);
+    EXPECT_FALSE(window->isFinish);
+    EXPECT_EQ(window->maskNode, nullptr);
+    EXPECT_TRUE(Panels().panelDict.empty());
+    EXPECT_THAT(log->lines, IsEmpty());
+    EXPECT_TRUE(capture.Contains("TestWindow has no view object"));
+    // Closing it later is logged and harmless.
+    window->RemoveSelf();
+    EXPECT_TRUE(capture.Contains("<color=green> ---->23  </color>"));
     EXPECT_THAT(log->lines, IsEmpty());
 }
 
