@@ -33,6 +33,14 @@ TEST_F(PanelManagerTest, WindowWithShowAniOpensWhenTheTransitionEnds) {
     Tick(0.3);
     EXPECT_TRUE(window->isFinish);
     EXPECT_THAT(log->lines, ElementsAre("open Animated"));
+
+    // Closed while its opening plays: it never announces itself as open.
+    log->lines.clear();
+    auto closed = Show("Animated", LayerEnum::Panel, 1);
+    closed->RemoveSelf();
+    Tick(0.6);
+    EXPECT_FALSE(closed->isFinish);
+    EXPECT_THAT(log->lines, IsEmpty());
 }
 
 TEST_F(PanelManagerTest, ModalWindowOpensItsMatteFirst) {
