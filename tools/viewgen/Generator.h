@@ -22,4 +22,10 @@ std::vector<GeneratedFile> GenerateView(const ViewModel& view, const std::string
 GeneratedFile GeneratePackageTable(std::vector<std::string> packages,
                                    const std::vector<PackageModel>& models);
 
+// For the view tests: a source defining diceboard::views::testing::ViewCatalogue() (declared
+// in the tests' "ViewCatalogue.h"), which can build every view of the models generically and
+// list its fields with their declared kinds.
+GeneratedFile GenerateCatalogue(const std::vector<PackageModel>& models,
+                                const std::string& includePrefix, const std::string& path);
+
 }  // namespace diceboard::viewgen

@@ -1,7 +1,9 @@
 // viewgen: UI package layouts -> one view class per component, and the FUIPackage table.
 //
 //   viewgen --out-dir DIR --include-prefix PREFIX [--packages A,B,...] LAYOUT...
+//   viewgen --catalogue FILE --include-prefix PREFIX LAYOUT...
 //
+// The second form writes only the view tests' catalogue of the layouts' views.
 // Each LAYOUT is a "<P>_fui.bytes" file of package P. --packages names every UI package of
 // the game, also those whose layout is not given: each gets its package constant. A layout
 // that cannot give views stops with "file: component "C": message" and exit status 1.
@@ -22,7 +24,8 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: viewgen --out-dir DIR --include-prefix PREFIX [--packages A,B,...] "
-                 "LAYOUT...\n";
+                 "LAYOUT...\n"
+                 "       viewgen --catalogue FILE --include-prefix PREFIX LAYOUT...\n";
     return 2;
 }
 
@@ -66,12 +69,15 @@ int main(int argc, char** argv) {
     std::string prefix;
     std::vector<std::string> packages;
     std::vector<fs::path> inputs;
+    fs::path catalogue;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--out-dir" && i + 1 < argc) {
             outDir = argv[++i];
         } else if (arg == "--include-prefix" && i + 1 < argc) {
             prefix = argv[++i];
+        } else if (arg == "--catalogue" && i + 1 < argc) {
+            catalogue = argv[++i];
         } else if (arg == "--packages" && i + 1 < argc) {
             packages = SplitComma(argv[++i]);
         } else if (!arg.empty() && arg[0] == '-') {
@@ -80,7 +86,7 @@ int main(int argc, char** argv) {
             inputs.emplace_back(arg);
         }
     }
-    if (outDir.empty() || prefix.empty()) {
+    if ((outDir.empty() && catalogue.empty()) || prefix.empty()) {
         return Usage();
     }
     try {
@@ -105,6 +111,11 @@ int main(int argc, char** argv) {
                 }
             }
             models.push_back(std::move(model));
+        }
+        if (!catalogue.empty()) {
+            GeneratedFile f = GenerateCatalogue(models, prefix, catalogue.string());
+            WriteIfChanged(catalogue, f.text);
+            return 0;
         }
         for (const PackageModel& model : models) {
             for (const ViewModel& view : model.views) {
