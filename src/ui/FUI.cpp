@@ -80,8 +80,10 @@ void FUI::SetLayer(LayerEnum layer, int flag) {
     if (flag > 1) {
         MatteFactory factory = InstalledMatteFactory();
         std::shared_ptr<FUI> matte = factory ? factory() : nullptr;
-        if (matte == nullptr) {
+        if (factory == nullptr) {
             Log::Error("[FUI] no matte for a modal window: no matte factory is installed");
+        } else if (matte == nullptr || matte->NodeGO == nullptr) {
+            Log::Error("[FUI] no matte for a modal window: the matte could not be opened");
         }
         maskNode = matte;
         auto window = AsComponent(NodeGO);
