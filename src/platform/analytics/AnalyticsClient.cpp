@@ -36,8 +36,8 @@ void AnalyticsClient::CustomEvent(std::string_view name, const AnalyticsParams& 
     auto record = NewRecord(*recorder_, "event");
     record["name"] = name;
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : params) {
-        std::visit([&](const auto& v) { values[key] = v; }, value);
+    for (const auto& entry : params) {
+        std::visit([&](const auto& v) { values[entry.first] = v; }, entry.second);
     }
     record["params"] = std::move(values);
     WriteRecord(*recorder_, record);
