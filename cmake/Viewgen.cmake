@@ -10,6 +10,7 @@ function(diceboard_viewgen target)
   file(GLOB present CONFIGURE_DEPENDS "${ARG_LAYOUT_DIR}/*/*_fui.bytes")
   set(layouts)
   set(outputs "${out_dir}/FUIPackage.h")
+  set(expected "FUIPackage.h")
   foreach(package ${ARG_PACKAGES})
     set(layout "${ARG_LAYOUT_DIR}/${package}/${package}_fui.bytes")
     if(NOT layout IN_LIST present)
@@ -28,15 +29,20 @@ function(diceboard_viewgen target)
       if(tag MATCHES "[ \t\r\n]name=\"([^\"]*)\"")
         list(APPEND outputs "${out_dir}/${package}/FUI${CMAKE_MATCH_1}.h"
                             "${out_dir}/${package}/FUI${CMAKE_MATCH_1}.cpp")
+        list(APPEND expected "${package}/FUI${CMAKE_MATCH_1}.h" "${package}/FUI${CMAKE_MATCH_1}.cpp")
       endif()
     endforeach()
   endforeach()
+  # viewgen checks that it writes exactly the files the build expects of it.
+  list(JOIN expected "\n" expected_text)
+  set(expect_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_viewgen_outputs.txt")
+  file(CONFIGURE OUTPUT "${expect_file}" CONTENT "${expected_text}\n" @ONLY)
   list(JOIN ARG_PACKAGES "," package_list)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND viewgen --out-dir "${out_dir}" --include-prefix "${ARG_OUT_SUBDIR}"
-            --packages "${package_list}" ${layouts}
-    DEPENDS viewgen ${layouts}
+            --packages "${package_list}" --expect "${expect_file}" ${layouts}
+    DEPENDS viewgen ${layouts} "${expect_file}"
     COMMENT "viewgen ${ARG_OUT_SUBDIR}"
     VERBATIM)
   target_sources(${target} PRIVATE ${outputs})

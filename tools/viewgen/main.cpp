@@ -1,15 +1,19 @@
 // viewgen: UI package layouts -> one view class per component, and the FUIPackage table.
 //
-//   viewgen --out-dir DIR --include-prefix PREFIX [--packages A,B,...] LAYOUT...
+//   viewgen --out-dir DIR --include-prefix PREFIX [--packages A,B,...] [--expect FILE]
+//           LAYOUT...
 //   viewgen --catalogue FILE --include-prefix PREFIX LAYOUT...
 //
 // The second form writes only the view tests' catalogue of the layouts' views.
 // Each LAYOUT is a "<P>_fui.bytes" file of package P. --packages names every UI package of
-// the game, also those whose layout is not given: each gets its package constant. A layout
+// the game, also those whose layout is not given: each gets its package constant. --expect
+// names a file listing, one a line, the paths below DIR the build expects to be written; any
+// difference is an error. A layout
 // that cannot give views stops with "file: component "C": message" and exit status 1.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +66,37 @@ std::vector<std::string> SplitComma(const std::string& text) {
     return out;
 }
 
+// The build lists the generated files ahead of time; a file it does not know would not be
+// compiled, and one it expects but is not written would break the build later and unclearly.
+void CheckExpected(const fs::path& expectFile, const std::vector<GeneratedFile>& files) {
+    std::ifstream in(expectFile);
+    if (!in) {
+        throw ViewgenError(expectFile.string() + ": cannot read the list of expected files");
+    }
+    std::set<std::string> expected;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) {
+            expected.insert(line);
+        }
+    }
+    std::set<std::string> written;
+    for (const GeneratedFile& f : files) {
+        written.insert(f.path);
+    }
+    for (const std::string& path : written) {
+        if (expected.count(path) == 0) {
+            throw ViewgenError("the build does not expect " + path +
+                               "; re-run cmake (or check the component's name in its layout)");
+        }
+    }
+    for (const std::string& path : expected) {
+        if (written.count(path) == 0) {
+            throw ViewgenError("the build expects " + path +
+                               ", which the layouts do not give; re-run cmake");
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,12 +105,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> packages;
     std::vector<fs::path> inputs;
     fs::path catalogue;
+    fs::path expectFile;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--out-dir" && i + 1 < argc) {
             outDir = argv[++i];
         } else if (arg == "--include-prefix" && i + 1 < argc) {
             prefix = argv[++i];
+        } else if (arg == "--expect" && i + 1 < argc) {
+            expectFile = argv[++i];
         } else if (arg == "--catalogue" && i + 1 < argc) {
             catalogue = argv[++i];
         } else if (arg == "--packages" && i + 1 < argc) {
@@ -117,15 +155,21 @@ int main(int argc, char** argv) {
             WriteIfChanged(catalogue, f.text);
             return 0;
         }
+        std::vector<GeneratedFile> files;
         for (const PackageModel& model : models) {
             for (const ViewModel& view : model.views) {
-                for (const GeneratedFile& f : GenerateView(view, prefix, model.file)) {
-                    WriteIfChanged(outDir / f.path, f.text);
+                for (GeneratedFile& f : GenerateView(view, prefix, model.file)) {
+                    files.push_back(std::move(f));
                 }
             }
         }
-        GeneratedFile table = GeneratePackageTable(packages, models);
-        WriteIfChanged(outDir / table.path, table.text);
+        files.push_back(GeneratePackageTable(packages, models));
+        if (!expectFile.empty()) {
+            CheckExpected(expectFile, files);
+        }
+        for (const GeneratedFile& f : files) {
+            WriteIfChanged(outDir / f.path, f.text);
+        }
     } catch (const std::exception& e) {
         std::cerr << "viewgen: " << e.what() << "\n";
         return 1;
