@@ -160,9 +160,13 @@ TEST_F(Binding, MissingNamesLeaveEmptyFieldsAndAnUnboundUnrecordedNestedView) {
     EXPECT_EQ(view->versionNode->NodeGO, nullptr);
     EXPECT_EQ(view->versionNode->self, nullptr);
     EXPECT_EQ(view->versionNode->packText, nullptr);
-    // Fields after the missing ones are still bound.
+    // Fields after the missing ones are still bound; a rich text and a text input pass
+    // where the views bind text fields.
     ASSERT_NE(view->loginBtn3, nullptr);
-    EXPECT_NE(view->loginBtn3->title, nullptr);
+    ASSERT_NE(view->loginBtn3->title, nullptr);
+    EXPECT_EQ(view->loginBtn3->title->kind(), platform::uikit::ObjectKind::TextInput);
+    ASSERT_NE(view->loginBtn->n1, nullptr);
+    EXPECT_EQ(view->loginBtn->n1->kind(), platform::uikit::ObjectKind::RichText);
     EXPECT_NE(view->n26, nullptr);
     EXPECT_EQ(RegistryNames(),
               (std::set<std::string>{"", "loginBtn", "servComboBox", "accounts", "loginBtn3"}));
@@ -258,6 +262,25 @@ TEST_F(Binding, DisposeReleasesNestedViewsDepthFirstInFieldOrderBeforeTheBase) {
     EXPECT_EQ(view->NodeGO, go);  // kept
     EXPECT_EQ(get01Btn->n6, nullptr);
     EXPECT_TRUE(FUI::children.empty());
+}
+
+TEST_F(Binding, LoginWindowRecordsAndReleasesItsFiveNestedViewsInFieldOrder) {
+    LoadShipped({"Login"});
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto login = FUI::Create<Login::FUILoginUI>(Login::FUILoginUI::CreateGObject());
+    EXPECT_EQ(RegistryNames(), (std::set<std::string>{"", "loginBtn", "servComboBox", "accounts",
+                                                      "versionNode", "loginBtn3"}));
+    EXPECT_EQ(FUI::Get<Login::FUIServComboBox>("servComboBox"), login->servComboBox);
+    EXPECT_EQ(FUI::Get<Login::FUILoginUI>(""), login);
+    Record(login, "LoginUI", log);
+    Record(login->loginBtn, "loginBtn", log);
+    Record(login->servComboBox, "servComboBox", log);
+    Record(login->accounts, "accounts", log);
+    Record(login->versionNode, "versionNode", log);
+    Record(login->loginBtn3, "loginBtn3", log);
+    login->Dispose();
+    EXPECT_EQ(*log, (std::vector<std::string>{"loginBtn", "servComboBox", "accounts", "versionNode",
+                                              "loginBtn3", "LoginUI"}));
 }
 
 TEST_F(Binding, TaskReleasesItsGiftBarTreeBeforeItsOwnBase) {
