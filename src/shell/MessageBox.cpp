@@ -157,6 +157,11 @@ void MessageBox::Init(std::string_view title, std::string_view content, std::str
     _visible = true;
 }
 
+bool MessageBox::PressButton(bool isOk) {
+    auto button = GetComponent<Button>(isOk ? "Buttons/Ok" : "Buttons/No");
+    return button != nullptr && button->Press();
+}
+
 void MessageBox::Destroy() {
     template_.reset();
     _title.reset();

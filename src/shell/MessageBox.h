@@ -48,6 +48,9 @@ class MessageBox : public std::enable_shared_from_this<MessageBox> {
     void Init(std::string_view title, std::string_view content, std::string_view ok,
               std::string_view no);
     void Destroy();
+    // Presses the first (ok) or second button as a tap would; false when it cannot be
+    // pressed (the box is closed or has no such button).
+    bool PressButton(bool ok);
 
     // The component of kind T on the node at `path` below the box's node; nullptr when
     // there is none.

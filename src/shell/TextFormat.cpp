@@ -148,7 +148,7 @@ std::string General(Decimal d, int precision) {
     }
     std::string out = d.negative ? "-" : "";
     int exponent = d.point - 1;
-    if (exponent >= precision || exponent < -5) {
+    if (exponent >= precision || exponent < -4) {
         out += d.digits[0];
         if (d.digits.size() > 1) {
             out += '.';
