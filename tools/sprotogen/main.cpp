@@ -12,8 +12,10 @@
 
 #include "Generator.h"
 #include "Schema.h"
+#include "common/WriteIfChanged.h"
 
 namespace fs = std::filesystem;
+using diceboard::tools::WriteIfChanged;
 using namespace diceboard::sprotogen;
 
 namespace {
@@ -22,25 +24,6 @@ int Usage() {
     std::cerr << "usage: sprotogen --out-dir DIR --include-prefix PREFIX [--protocol-table] "
                  "SCHEMA...\n";
     return 2;
-}
-
-// Leaves an unchanged file alone so that its dependants are not rebuilt.
-void WriteIfChanged(const fs::path& path, const std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::ostringstream old;
-        old << in.rdbuf();
-        if (old.str() == text) {
-            in.close();
-            fs::last_write_time(path, fs::file_time_type::clock::now());
-            return;
-        }
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
 }
 
 }  // namespace

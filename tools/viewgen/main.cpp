@@ -20,8 +20,10 @@
 
 #include "Generator.h"
 #include "ViewModel.h"
+#include "common/WriteIfChanged.h"
 
 namespace fs = std::filesystem;
+using diceboard::tools::WriteIfChanged;
 using namespace diceboard::viewgen;
 
 namespace {
@@ -31,27 +33,6 @@ int Usage() {
                  "LAYOUT...\n"
                  "       viewgen --catalogue FILE --include-prefix PREFIX LAYOUT...\n";
     return 2;
-}
-
-// Leaves an unchanged file alone so that its dependants are not rebuilt.
-void WriteIfChanged(const fs::path& path, const std::string& text) {
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::ostringstream old;
-            old << in.rdbuf();
-            if (old.str() == text) {
-                return;
-            }
-        }
-    }
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
 }
 
 std::vector<std::string> SplitComma(const std::string& text) {

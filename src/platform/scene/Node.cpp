@@ -3,25 +3,11 @@
 #include <exception>
 
 #include "platform/core/Log.h"
+#include "platform/scene/Guarded.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 
 namespace diceboard::platform::scene {
-namespace {
-
-template <class F>
-void Hook(const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Errorf("[scene] {} failed: {}", what, e.what());
-    } catch (...) {
-        Log::Errorf("[scene] {} failed", what);
-    }
-}
-
-}  // namespace
-
 std::shared_ptr<Node> Node::Create(std::string name) {
     return SceneManager::Instance().creationScene()->CreateNode(std::move(name));
 }
@@ -90,7 +76,7 @@ void Node::Attach(const std::shared_ptr<Component>& component) {
         component->destroyed_ = true;
         return;
     }
-    Hook("Awake", [&] { component->Awake(); });
+    Guarded("Awake", [&] { component->Awake(); });
     RefreshLive();
 }
 
@@ -101,10 +87,10 @@ void Node::RefreshLive() {
         bool live = !c->destroyed_ && c->enabled_ && activeInHierarchy();
         if (live && !c->live_) {
             c->live_ = true;
-            Hook("OnEnable", [&] { c->OnEnable(); });
+            Guarded("OnEnable", [&] { c->OnEnable(); });
         } else if (!live && c->live_) {
             c->live_ = false;
-            Hook("OnDisable", [&] { c->OnDisable(); });
+            Guarded("OnDisable", [&] { c->OnDisable(); });
         }
     }
     auto children = children_;
@@ -135,10 +121,10 @@ void Node::DestroyTree() {
         }
         if (c->live_) {
             c->live_ = false;
-            Hook("OnDisable", [&] { c->OnDisable(); });
+            Guarded("OnDisable", [&] { c->OnDisable(); });
         }
         c->destroyed_ = true;
-        Hook("OnDestroy", [&] { c->OnDestroy(); });
+        Guarded("OnDestroy", [&] { c->OnDestroy(); });
         SceneManager::Instance().StopRoutines(c.get());
     }
     auto children = children_;

@@ -4,23 +4,9 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/scene/Guarded.h"
 
 namespace diceboard::platform::scene {
-namespace {
-
-template <class F>
-void Guard(const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Errorf("[scene] {} failed: {}", what, e.what());
-    } catch (...) {
-        Log::Errorf("[scene] {} failed", what);
-    }
-}
-
-}  // namespace
-
 SceneManager& SceneManager::Instance() {
     static SceneManager* manager = new SceneManager();  // lives for the whole process
     return *manager;
@@ -71,7 +57,7 @@ std::shared_ptr<Scene> SceneManager::LoadScene(std::string_view name, LoadSceneM
         active_ = scene;
     }
     auto outer = std::exchange(building_, scene);
-    Guard("scene builder", [&] { builder(*scene); });
+    Guarded("scene builder", [&] { builder(*scene); });
     building_ = outer;
     return scene;
 }
@@ -165,7 +151,7 @@ void SceneManager::RunStarts(const std::vector<std::shared_ptr<Component>>& comp
     for (const auto& c : components) {
         if (c->live_ && !c->started_ && !c->destroyed_) {
             c->started_ = true;
-            Guard("Start", [&] { c->Start(); });
+            Guarded("Start", [&] { c->Start(); });
         }
     }
 }
@@ -175,7 +161,7 @@ void SceneManager::RunFixedUpdate() {
     RunStarts(AllComponents());
     for (const auto& c : AllComponents()) {
         if (c->live_ && c->started_ && !c->destroyed_) {
-            Guard("FixedUpdate", [&] { c->FixedUpdate(); });
+            Guarded("FixedUpdate", [&] { c->FixedUpdate(); });
         }
     }
 }
@@ -185,7 +171,7 @@ void SceneManager::RunUpdate() {
     RunStarts(components);
     for (const auto& c : components) {
         if (c->live_ && c->started_ && !c->destroyed_) {
-            Guard("Update", [&] { c->Update(); });
+            Guarded("Update", [&] { c->Update(); });
         }
     }
     StepRoutines();
@@ -194,7 +180,7 @@ void SceneManager::RunUpdate() {
 void SceneManager::RunLateUpdate() {
     for (const auto& c : AllComponents()) {
         if (c->live_ && c->started_ && !c->destroyed_) {
-            Guard("LateUpdate", [&] { c->LateUpdate(); });
+            Guarded("LateUpdate", [&] { c->LateUpdate(); });
         }
     }
 }
@@ -202,7 +188,7 @@ void SceneManager::RunLateUpdate() {
 void SceneManager::Broadcast(const std::function<void(Component&)>& call) {
     for (const auto& c : AllComponents()) {
         if (c->live_ && !c->destroyed_) {
-            Guard("application notification", [&] { call(*c); });
+            Guarded("application notification", [&] { call(*c); });
         }
     }
 }
@@ -267,7 +253,7 @@ void SceneManager::StepRoutines() {
             }
         }
         bool ready = false;
-        Guard("routine wait", [&] { ready = task->ready && task->ready(); });
+        Guarded("routine wait", [&] { ready = task->ready && task->ready(); });
         if (ready) {
             Resume(task);
         }
