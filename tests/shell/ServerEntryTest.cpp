@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/assets/AssetManager.h"
@@ -139,6 +140,44 @@ TEST_F(ServerEntryTest, FormatServerInfoInstallsTheLanguagesCurrency) {
     GameManager::LangCode = LangEnum::EN;
     gm().FormatNumInfo();
     EXPECT_EQ(GameManager::NumberFormat().symbol, "$");
+}
+
+TEST(ServerTableTest, ValuesReadAsIntegersTheWayTheRuntimeParsesThem) {
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    };
+    const Case cases[] = {
+        {"1", 1},
+        {" 7\t", 7},
+        {"+5", 5},
+        {"-3", -3},
+        {"", std::nullopt},
+        {"+-3", std::nullopt},
+        {"1.0", std::nullopt},
+        {"0x1", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483648", -2147483647 - 1},
+        {"1 2", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ServerTable::ParseInt(c.text), c.value) << "'" << c.text << "'";
+    }
+}
+
+TEST(ServerTableTest, SettingAKeyAgainReplacesItInPlace) {
+    ServerTable table;
+    table.Set("b", "1");
+    table.Set("a", "2");
+    table.Set("b", std::make_shared<ServerTable>());
+    ASSERT_EQ(table.Count(), 2);
+    EXPECT_EQ(table.members()[0].key, "b");
+    EXPECT_NE(table.Table("b"), nullptr);
+    EXPECT_EQ(table.Text("b"), "");
+    EXPECT_EQ(table.Table("a"), nullptr);
+    EXPECT_EQ(table.Int("a"), 2);
+    EXPECT_FALSE(table.Text("c").has_value());
+    EXPECT_FALSE(table.Int("c").has_value());
 }
 
 class LanguageFileTest : public ServerEntryTest {
