@@ -1,9 +1,13 @@
 #pragma once
 
+#include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/scene/Routine.h"
 #include "shell/CurrencyFormat.h"
 #include "shell/MonoSingletonTemplate.h"
 #include "shell/ServerTable.h"
@@ -13,6 +17,10 @@ namespace diceboard {
 namespace sproto {
 class SprotoRecord;
 }
+namespace platform::scene {
+class Node;
+class Scene;
+}  // namespace platform::scene
 
 // The game-server connection, a layer above; the game manager only holds it.
 class WebSocket;
@@ -23,13 +31,123 @@ enum class LangEnum { EN = 0, BR = 1, PH = 2, RU = 3, ID = 4, JP = 5, MX = 6 };
 // The value's name ("EN", "BR", ...).
 std::string_view ToString(LangEnum value);
 
-// The run's owner. Here: the selected server entry, review mode, the language with its
-// UI branch, strings and currency format, and the way out for client messages.
+// The run's owner: the selected server entry, review mode, the language with its UI
+// branch, strings and currency format; the run lifecycle (creation, first-frame loading,
+// manager start-up and teardown, login window, main scene, restart); the game-server
+// connection with its heartbeat; the global input lock and the activation steps.
 // Members that need only the shell and the platform are defined in src/shell; those
-// that need the tables, the UI framework or the connection in src/app.
+// that need the tables, the UI framework, the windows or the connection in src/app.
+// The engine hooks of the component run the lifecycle only once the top library has
+// installed it (InstallRun), so a bare instance in lower-layer tests stays inert.
 class GameManager : public MonoSingletonTemplate<GameManager> {
   public:
     GameManager() = default;
+
+    // ---- run lifecycle -----------------------------------------------------
+
+    // What the component's engine hooks run; installed by the top library.
+    struct Run {
+        virtual ~Run() = default;
+        virtual void Create(GameManager& gm) = 0;
+        virtual void Enabled(GameManager& gm) = 0;
+        virtual platform::scene::Routine FirstFrame(GameManager& gm) = 0;
+        virtual void Frame(GameManager& gm) = 0;
+        virtual void Destroyed(GameManager& gm) = 0;
+        virtual void ApplicationQuit(GameManager& gm) = 0;
+    };
+    static void InstallRun(std::shared_ptr<Run> run) { run_ = std::move(run); }
+    static bool IsRunInstalled() { return run_ != nullptr; }
+
+    // One step of the managers' start-up or teardown: the manager's name and its
+    // Init() or Dispose().
+    struct ManagerSlot {
+        std::string name;
+        void (*call)();
+    };
+    // The start-up order of Init() and the teardown order of Dispose(); managers that
+    // are added later take their place in these lists.
+    static const std::vector<ManagerSlot>& InitOrder();
+    static const std::vector<ManagerSlot>& DisposeOrder();
+
+    // Account id of the running login; set when the login request goes out.
+    std::string openid;
+    // The lost-connection box has been shown since the last Init().
+    bool isNetBox = false;
+    // The design resolution.
+    int ScreenSize[2] = {720, 1280};
+    // Root of the main scene's board objects.
+    std::shared_ptr<platform::scene::Node> MainLayer;
+    // This start logs in by itself; from the stored "cookie" at creation.
+    bool isAutoMain = true;
+    // The player left through the settings panel.
+    bool isExited = false;
+    // The start assets are loaded.
+    bool assetOver = false;
+    // The main screen is fully up.
+    bool transitionUnLock = false;
+
+    // The global input lock: false blocks every touch on the user interface.
+    bool IsOpen() const { return isOpen_; }
+    void set_IsOpen(bool value);
+
+    // Per login-scene start: fresh lost-connection flag and miss counter, the two
+    // listeners, the managers' Init() in InitOrder().
+    void Init();
+    // Loads the UI package "Login", then ShowLogin(); also loads "MapPassing".
+    void EnterLogin();
+    void ShowLogin();
+    // With isAutoMain: the waiting transition until GetTransitionState().
+    void ShowPassing();
+    bool GetTransitionState() const { return transitionUnLock; }
+    // Listener of LOGIN_SC_COMPLETE_PROTO.
+    void EnterMain(std::shared_ptr<sproto::SprotoRecord> message);
+    void InitMainScene(const std::shared_ptr<platform::scene::Scene>& scene);
+    // The main window has finished opening.
+    bool MainState() const;
+    // Teardown in DisposeOrder(), the event bus first.
+    void Dispose();
+    // Full restart: after 0.1 s, Dispose(), CloseSocket(), the login scene.
+    void QuitGame();
+    void NetComfirmBack();
+    // HTTP POST of the activation form of `step` to ServerDefine::ActiveUrl; the
+    // answer is ignored.
+    void SendActiveStep(int step);
+    // The activation form of `step` (fields in their order).
+    static std::vector<std::pair<std::string, std::string>> ActiveStepFields(int step);
+    // Stops the review check.
+    void ClearPreviewCheck();
+    void PreviewQuit();
+
+    // ---- connection and heartbeat ------------------------------------------
+
+    static constexpr double _heartbeatInterval = 1;
+    static constexpr int _networkSlowMaxTimes = 10;
+    static constexpr int _networkErrorMaxTimes = 30;
+    // Game time gathered towards the next heartbeat.
+    double _heartbeatTime = 0;
+    // Heartbeats sent since the last answer.
+    int _heartbeatSlowTimer = 0;
+    // The one heartbeat request, made at creation.
+    std::shared_ptr<sproto::SprotoRecord> _heartbeatProto;
+
+    // Opens a new connection to ServerAddress and logs in on it once it is open.
+    void ConnectServer(const std::string& openid, const std::string& token,
+                       const std::string& platform, std::int32_t cookie);
+    void HeartBeat();
+    // The heartbeat tick of one frame of `gameSeconds`.
+    void HeartbeatTick(double gameSeconds);
+    void OnHeartbeat(std::shared_ptr<sproto::SprotoRecord> message);
+    void SocketOnError(const std::string& text);
+    void ShowNetClose();
+    void CloseSocket();
+
+    // Timer callbacks: the review check's tick and the restart's delay.
+    void ReviewCheckTick(const std::any& param);
+    void QuitGameTimer(const std::any& param);
+    // The connection's close notification: a close of the current connection came from
+    // the server and is handled as a lost connection.
+    void SocketOnClose(const std::shared_ptr<WebSocket>& connection, int code,
+                       const std::string& reason);
 
     // Interface language, one for the whole process; the login window sets it
     // from the server key.
@@ -73,8 +191,18 @@ class GameManager : public MonoSingletonTemplate<GameManager> {
     // Defined in src/app.
     void SendData(const sproto::SprotoRecord& message);
 
+  protected:
+    void OnInstanceCreate() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnInstanceDestroy() override;
+    void OnApplicationQuit() override;
+
   private:
     inline static CurrencyFormat numberFormat_ = CurrencyFormat{};
+    inline static std::shared_ptr<Run> run_;
+    bool isOpen_ = true;
 };
 
 }  // namespace diceboard

@@ -2,14 +2,22 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
 #include "shell/ServerTable.h"
 
 namespace diceboard {
 
-// The update scene's component. Here: what it keeps of the server configuration for the
-// whole process, which the game manager and the login window read.
+namespace platform::http {
+struct HttpResponse;
+}
+
+// The update scene's component: the optional resource update, the server configuration
+// and the wait for the plug-in's remote switch; then the login scene. What it keeps of
+// the configuration lives for the whole process. The members that need the SDK bridge
+// and the analytics are defined in src/app.
 class UpdateScene : public platform::scene::Component {
   public:
     UpdateScene() = default;
@@ -21,6 +29,46 @@ class UpdateScene : public platform::scene::Component {
     // A newer package announced by the configuration; empty when none.
     inline static std::string newPackageVersion;
     inline static std::string newPackageUrl;
+
+    // The scene loaded when the wait ends.
+    inline static std::string loginScene = "Login";
+
+    // Skip the resource update and go straight to the server configuration.
+    bool skipUpdate = true;
+    // Longest wait for the remote switch, in real seconds.
+    double sdkTimeout = 10;
+    bool sdkWaiting = false;
+    double sdkWaitTime = 0;
+    // The scene's asset cache; emptied when the scene ends.
+    std::vector<std::shared_ptr<const void>> assets;
+
+    // What the scene shows (headless: kept as texts and numbers).
+    std::string packageVersionText;
+    std::string resVersionText;
+    std::string message;
+    double progress = 0;
+    double progressMax = 1;
+
+    void StartUpdate();
+    void GetServerConfigs();
+    void OnGetServerConfig(const platform::http::HttpResponse& answer);
+    // Records a newer package from the configuration's "package" object.
+    static void CheckNewPackage(const ServerTable& package);
+    // True when `version` is a dotted version number strictly greater than `current`
+    // (missing parts count as 0; a part that is not a number makes it not greater).
+    static bool IsNewerVersion(const std::string& version, const std::string& current);
+    void Quit();
+
+  protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    platform::scene::Routine ResourceUpdate();
+    // A configuration that cannot be fetched or read: ask to retry or quit.
+    void ShowConfigError(const std::string& why);
+    void EndWait();
 };
 
 }  // namespace diceboard

@@ -37,15 +37,15 @@ class UILogin : public Login::FUILoginUI {
     Stopwatch sw;
     Stopwatch netSw;
 
-    void Awake(std::shared_ptr<platform::uikit::UIObject> go) override;
+    void Awake(std::shared_ptr<::diceboard::platform::uikit::UIObject> go) override;
     void Dispose() override;
 
     void SetActive();
     void GetLocalData();
     void SetVersion();
     void GetSevKey();
-    void OnGetServerConfig(const platform::http::HttpRequest& request,
-                           const platform::http::HttpResponse& response);
+    void OnGetServerConfig(const ::diceboard::platform::http::HttpRequest& request,
+                           const ::diceboard::platform::http::HttpResponse& response);
     void SetSevKey(const std::string& key);
     void OnClickLogin();
     void DoLogin();
