@@ -21,6 +21,7 @@
 #include "platform/uikit/UIRuntime.h"
 #include "sdk/StatSDK.h"
 #include "shell/EventManager.h"
+#include "shell/GameManager.h"
 #include "ui/FUI.h"
 #include "ui/LayerManager.h"
 #include "ui/PanelManager.h"
@@ -98,7 +99,12 @@ class WindowsTest : public ::testing::Test {
     }
     void Frame(double frame = 1.0 / 60) { Run(frame, frame); }
 
-    static bool InputOpen() { return platform::uikit::UIRoot::Instance()->touchable(); }
+    // The global input lock, and the root's touchable state that carries it.
+    static bool InputOpen() {
+        EXPECT_EQ(GameManager::Instance().IsOpen(),
+                  platform::uikit::UIRoot::Instance()->touchable());
+        return platform::uikit::UIRoot::Instance()->touchable();
+    }
 
     // The analytics records written so far (the service starts on the first frame).
     std::vector<nlohmann::json> Records() const {

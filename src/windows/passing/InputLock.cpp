@@ -1,11 +1,11 @@
 #include "windows/passing/InputLock.h"
 
-#include "platform/uikit/UIRoot.h"
+#include "shell/GameManager.h"
 
 namespace diceboard {
 
 void SetInputOpen(bool open) {
-    platform::uikit::UIRoot::Instance()->set_touchable(open);
+    GameManager::Instance().set_IsOpen(open);
 }
 
 }  // namespace diceboard

@@ -2,8 +2,8 @@
 
 namespace diceboard {
 
-// The global input switch of the curtains: false makes the whole UI root untouchable
-// until it is switched on again.
+// The curtains' way to the global input lock (GameManager::set_IsOpen): false makes the
+// whole UI root untouchable until it is switched on again.
 void SetInputOpen(bool open);
 
 }  // namespace diceboard
