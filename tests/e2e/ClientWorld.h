@@ -18,6 +18,7 @@
 #include "messages/MsgHeader.h"
 #include "messages/Protocols.h"
 #include "net/Frame.h"
+#include "net/WebSocket.h"
 #include "platform/app/Application.h"
 #include "platform/app/ManualClock.h"
 #include "platform/core/Log.h"

@@ -1,0 +1,208 @@
+// The connection after login: the heartbeat's miss counter, its warning and the lost
+// connection with its box and restart; errors and a clean close by the server.
+#include <gmock/gmock.h>
+
+#include "ClientWorld.h"
+
+namespace diceboard::e2e {
+namespace {
+
+constexpr const char* kWeakNetwork = "Weak network. Trying to reach the server...";
+constexpr const char* kLost = "Connection lost. Please log in again.";
+
+class ConnectionTest : public ClientWorld {
+  protected:
+    // Logs in by the button and waits for the completion. The main window is not part of
+    // the client yet, so the login window, which the main scene would close, is closed
+    // here: over the login window a lost connection shows no box.
+    void LogIn(WsScript script, bool closeLoginWindow = true) {
+        server.SetScript(std::move(script));
+        Boot([](platform::settings::StoredSettings& settings) {
+            settings.SetInt("loginFlag", 1);
+            settings.SetString("inviteCode", "abc");
+        });
+        ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
+        ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(LoginWindow()->loginBtn->self));
+        ASSERT_TRUE(Settle([&] { return StatEvent("Login_Enter"); }));
+        if (closeLoginWindow) {
+            PanelManager::Instance().Remove(std::string("LoginUI"));
+        }
+        ASSERT_EQ(gm().socket->state(), WebSocket::Open);
+        ClearToast();
+    }
+    // Frames until the next heartbeat has gone out (1 s of game time = 2/3 s real).
+    void NextBeat() {
+        int before = gm()._heartbeatSlowTimer;
+        ASSERT_TRUE(RunUntil([&] { return gm()._heartbeatSlowTimer != before || !gm().socket; }));
+    }
+    int BeatsAtServer() const {
+        return static_cast<int>(ClientFrames(IdOf<FRAME_CS_HEART_BEAT_PROTO>()).size());
+    }
+};
+
+TEST_F(ConnectionTest, AnsweredBeatsKeepTheCounterAtMostOne) {
+    LogIn(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)));
+    for (int i = 0; i < 15; ++i) {
+        Frames(40);  // 40 frames of 1/60 s at time scale 1.5: one beat
+        ASSERT_TRUE(Settle([&] { return gm()._heartbeatSlowTimer == 0; }));
+    }
+    EXPECT_GE(BeatsAtServer(), 14);
+    EXPECT_EQ(ToastText(), "");
+    EXPECT_EQ(Box(), nullptr);
+}
+
+TEST_F(ConnectionTest, TenthMissWarnsOnceAndTheThirtyFirstLosesTheConnection) {
+    LogIn(WsScript().ThenAnswer(LoginAnswerer(0, 1, false)));
+    // One beat every 2/3 s of real time: the game time runs 1.5 times faster.
+    double start = platform::app::Application::Instance().unscaledTime();
+    NextBeat();
+    EXPECT_NEAR(platform::app::Application::Instance().unscaledTime() - start, 2.0 / 3, 0.05);
+    for (int beat = 2; beat <= 9; ++beat) {
+        NextBeat();
+    }
+    EXPECT_EQ(gm()._heartbeatSlowTimer, 9);
+    EXPECT_EQ(ToastText(), "");
+    NextBeat();
+    EXPECT_EQ(ToastText(), kWeakNetwork);
+    ClearToast();
+    for (int beat = 11; beat <= 30; ++beat) {
+        NextBeat();
+    }
+    EXPECT_EQ(ToastText(), "") << "the warning comes once";
+    EXPECT_NE(gm().socket, nullptr);
+    EXPECT_EQ(Box(), nullptr);
+    ASSERT_TRUE(Settle([&] { return BeatsAtServer() == 30; }));
+
+    gm().set_IsOpen(false);
+    NextBeat();
+    EXPECT_EQ(gm().socket, nullptr);
+    EXPECT_EQ(BoxText(), kLost);
+    EXPECT_TRUE(gm().isNetBox);
+    EXPECT_TRUE(gm().IsOpen()) << "the box can be confirmed";
+    EXPECT_TRUE(log.Contains("[socket] close socket !!!"));
+    ASSERT_TRUE(Settle([&] { return server.EndedConnections() == 1; }));
+
+    // Confirm: after 0.1 s the game restarts into the login scene.
+    auto loginScene = platform::scene::SceneManager::Instance().GetActiveScene();
+    ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(Box()->box->confirmBtn->self));
+    EXPECT_FALSE(gm().isExited);
+    Frames(5);  // 0.083 s
+    EXPECT_EQ(platform::scene::SceneManager::Instance().GetActiveScene(), loginScene);
+    ASSERT_TRUE(RunUntil(
+        [&] { return platform::scene::SceneManager::Instance().GetActiveScene() != loginScene; }));
+    EXPECT_EQ(platform::scene::SceneManager::Instance().GetActiveScene()->name(), "Login");
+    ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
+    EXPECT_FALSE(gm().isNetBox);
+    EXPECT_EQ(gm()._heartbeatSlowTimer, 0);
+    EXPECT_FALSE(gm().isExited);
+}
+
+TEST_F(ConnectionTest, AnAnswerAfterTheTwentiethMissStartsTheCountAgain) {
+    bool answer = false;
+    std::mutex mutex;
+    LogIn(WsScript().ThenAnswer([&](std::span<const std::uint8_t> bytes) {
+        auto out = LoginAnswerer(0, 1, false)(bytes);
+        std::lock_guard lock(mutex);
+        if (answer && DecodeClient(bytes).id == IdOf<FRAME_CS_HEART_BEAT_PROTO>()) {
+            out.push_back(HeartbeatReply());
+            answer = false;
+        }
+        return out;
+    }));
+    for (int beat = 1; beat <= 20; ++beat) {
+        NextBeat();
+    }
+    ClearToast();
+    {
+        std::lock_guard lock(mutex);
+        answer = true;
+    }
+    NextBeat();
+    ASSERT_TRUE(Settle([&] { return gm()._heartbeatSlowTimer == 0; }));
+    for (int beat = 1; beat <= 9; ++beat) {
+        NextBeat();
+    }
+    EXPECT_EQ(ToastText(), "");
+    NextBeat();
+    EXPECT_EQ(ToastText(), kWeakNetwork);
+}
+
+TEST_F(ConnectionTest, ACleanCloseByTheServerIsALostConnection) {
+    server.SetScript(
+        WsScript()
+            .Expect("the login",
+                    [](auto bytes) { return DecodeClient(bytes).id == IdOf<LOGIN_CS_PROTO>(); })
+            .Send(LoginReply(0, 1))
+            .Send(LoginComplete())
+            .Expect("a heartbeat",
+                    [](auto bytes) {
+                        return DecodeClient(bytes).id == IdOf<FRAME_CS_HEART_BEAT_PROTO>();
+                    })
+            .Close(1000, "bye"));
+    Boot([](platform::settings::StoredSettings& settings) {
+        settings.SetInt("loginFlag", 1);
+        settings.SetString("inviteCode", "abc");
+    });
+    ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
+    ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(LoginWindow()->loginBtn->self));
+    ASSERT_TRUE(Settle([&] { return StatEvent("Login_Enter"); }));
+    PanelManager::Instance().Remove(std::string("LoginUI"));
+    ASSERT_TRUE(RunUntil([] { return Box() != nullptr; }));
+    EXPECT_EQ(BoxText(), kLost);
+    EXPECT_EQ(gm().socket, nullptr);
+    EXPECT_THAT(server.Failures(), ::testing::IsEmpty());
+}
+
+TEST_F(ConnectionTest, ALossOverTheLoginWindowShowsNoBoxButALaterLossDoes) {
+    server.SetScript(
+        WsScript()
+            .Expect("the login",
+                    [](auto bytes) { return DecodeClient(bytes).id == IdOf<LOGIN_CS_PROTO>(); })
+            .Send(LoginReply(0, 1))
+            .Send(LoginComplete())
+            .Drop());
+    Boot([](platform::settings::StoredSettings& settings) {
+        settings.SetInt("loginFlag", 1);
+        settings.SetString("inviteCode", "abc");
+    });
+    ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
+    ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(LoginWindow()->loginBtn->self));
+    // The drop comes while the login window is still open: closed, no box.
+    ASSERT_TRUE(Settle([&] { return StatEvent("Login_Enter") && gm().socket == nullptr; }));
+    Frames(3);
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_FALSE(gm().isNetBox);
+
+    // A second connection of the same run, lost after the login window has gone.
+    PanelManager::Instance().Remove(std::string("LoginUI"));
+    gm().ConnectServer("KQZabc", "VAXO_RIDLE", "test", 0);
+    ASSERT_TRUE(RunUntil([] { return Box() != nullptr; }));
+    EXPECT_EQ(BoxText(), kLost);
+    EXPECT_TRUE(gm().isNetBox);
+}
+
+TEST_F(ConnectionTest, SendingWithoutAConnectionSendsNothing) {
+    LogIn(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)));
+    gm().CloseSocket();
+    EXPECT_EQ(gm().socket, nullptr);
+    gm().SendData(FRAME_CS_HEART_BEAT_PROTO{});
+    gm().CloseSocket();  // a second close does nothing
+    Frames(60);
+    EXPECT_EQ(log.Count("[socket] close socket !!!"), 1);
+    EXPECT_EQ(Box(), nullptr);
+}
+
+TEST_F(ConnectionTest, AnEmptyServerAddressShowsToast127AndOpensNothing) {
+    LogIn(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)));
+    int connections = server.WebSocketConnections();
+    auto current = gm().socket;
+    gm().ServerAddress.clear();
+    gm().ConnectServer("KQZabc", "VAXO_RIDLE", "test", 0);
+    EXPECT_EQ(ToastText(), "No server found. Please try again later.");
+    EXPECT_EQ(gm().socket, current) << "it stops before touching the connection";
+    Frames(10);
+    EXPECT_EQ(server.WebSocketConnections(), connections);
+}
+
+}  // namespace
+}  // namespace diceboard::e2e
