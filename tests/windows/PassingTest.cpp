@@ -159,6 +159,20 @@ TEST_F(UIMapPassingTest, AnalyticsReportTheOpeningAndTheLifetime) {
     EXPECT_EQ(EventRecords("UIMapPassingOpen").size(), 1u);
 }
 
+TEST_F(UIMapPassingTest, WithoutTheMapPassingPackageTheWorkRunsAtOnceAndInputStaysOpen) {
+    platform::uikit::UIPackage::RemovePackage("MapPassing");
+    std::vector<std::string> done;
+    platform::LogCapture log;
+    auto pass = UIMapPassing::Goto([&] { done.push_back("map"); });
+    UIWaitPassing::Goto([] { return false; }, [&] { done.push_back("best"); },
+                        [&] { done.push_back("complete"); });
+    EXPECT_EQ(pass->NodeGO, nullptr);
+    EXPECT_EQ(done, (std::vector<std::string>{"map", "best", "complete"}));
+    EXPECT_TRUE(InputOpen());
+    EXPECT_EQ(log.Count("the MapPassing package is not loaded"), 2);
+    EXPECT_EQ(PanelManager::Instance().GetFUI("Passing"), nullptr);
+}
+
 class TransitionCtrlTest : public WindowsTest {
   protected:
     void SetUp() override {
@@ -211,6 +225,19 @@ TEST_F(TransitionCtrlTest, TheLoginSceneWithoutACallbackStillOpensTheCurtain) {
     EXPECT_EQ(Playing(pass), "Open");
     Run(1.0, kTick);
     EXPECT_TRUE(pass->NodeGO->isDisposed());
+    EXPECT_TRUE(InputOpen());
+}
+
+TEST_F(TransitionCtrlTest, WithoutTheMapPassingPackageTheSceneStillLoads) {
+    platform::uikit::UIPackage::RemovePackage("MapPassing");
+    std::vector<std::string> loaded;
+    TransitionCtrl::Instance().LoadScene("Main",
+                                         [&](const std::shared_ptr<platform::scene::Scene>& scene) {
+                                             loaded.push_back(scene->name());
+                                         });
+    Run(0.3, kTick);
+    EXPECT_EQ(Active(), "Main");
+    EXPECT_EQ(loaded, std::vector<std::string>{"Main"});
     EXPECT_TRUE(InputOpen());
 }
 
