@@ -1,29 +1,156 @@
-// The diceboard client.
+// The diceboard client: parses its flags (with environment fallbacks), boots the
+// start-up scene and runs the frame loop until "quit" or an interrupt.
+#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Boot.h"
+#include "app/InputScript.h"
+#include "platform/app/Application.h"
+#include "platform/app/LineInput.h"
+#include "platform/core/Log.h"
+
+#ifndef DICEBOARD_DEFAULT_ASSET_ROOT
+#define DICEBOARD_DEFAULT_ASSET_ROOT "."
+#endif
 
 namespace {
 
-const char* kUsage =
-    "usage: diceboard [options]\n"
-    "\n"
-    "The headless client of the dice board game.\n"
-    "\n"
-    "options:\n"
-    "  --help    print this text\n";
+using diceboard::app::BootOptions;
+
+struct Flag {
+    const char* name;
+    const char* env;
+    const char* value;
+    const char* help;
+    void (*apply)(BootOptions&, std::string&, const std::string&);
+};
+
+std::string inputSource;
+
+const Flag kFlags[] = {
+    {"--web-host", "DICEBOARD_WEB_HOST", "URL", "the game's web host (http:// or https://)",
+     [](BootOptions& o, std::string&, const std::string& v) { o.webHost = v; }},
+    {"--data-dir", "DICEBOARD_DATA_DIR", "DIR", "stored settings and analytics records",
+     [](BootOptions& o, std::string&, const std::string& v) { o.dataDir = v; }},
+    {"--assets", "DICEBOARD_ASSETS", "DIR", "the asset root (default: the build's asset root)",
+     [](BootOptions& o, std::string&, const std::string& v) { o.assetRoot = v; }},
+    {"--device-id", "DICEBOARD_DEVICE_ID", "ID", "the device identifier",
+     [](BootOptions& o, std::string&, const std::string& v) { o.deviceId = v; }},
+    {"--device-model", "DICEBOARD_DEVICE_MODEL", "MODEL", "the device model",
+     [](BootOptions& o, std::string&, const std::string& v) { o.deviceModel = v; }},
+    {"--app-id", "DICEBOARD_APP_ID", "ID", "the application identifier",
+     [](BootOptions& o, std::string&, const std::string& v) { o.appId = v; }},
+    {"--app-version", "DICEBOARD_APP_VERSION", "VERSION", "the application version",
+     [](BootOptions& o, std::string&, const std::string& v) { o.appVersion = v; }},
+    {"--sdk-switch", "DICEBOARD_SDK_SWITCH", "WHEN",
+     "the SDK substitute's remote switch: default (off at 1.5 s, on at 8 s), on, never, "
+     "or a list such as 1.5:off,8:on",
+     [](BootOptions& o, std::string&, const std::string& v) { o.sdkSwitch = v; }},
+    {"--bundle-key-suffix", "DICEBOARD_BUNDLE_KEY_SUFFIX", "TEXT",
+     "the fixed suffix of the asset-bundle key",
+     [](BootOptions& o, std::string&, const std::string& v) { o.bundleKeySuffix = v; }},
+    {"--login-token", "DICEBOARD_LOGIN_TOKEN", "TEXT", "the placeholder login token",
+     [](BootOptions& o, std::string&, const std::string& v) { o.loginToken = v; }},
+    {"--input", "DICEBOARD_INPUT", "FILE",
+     "commands to run, - for standard input: wait SECONDS, tap PATH, type PATH TEXT, dump, quit",
+     [](BootOptions&, std::string& input, const std::string& v) { input = v; }},
+};
+
+void Usage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: diceboard [options]\n\n"
+                 "The headless client of the dice board game. Without --input it runs until "
+                 "interrupted.\n\noptions (each also read from its environment variable):\n");
+    for (const Flag& f : kFlags) {
+        std::fprintf(out, "  %s %s\n      %s [%s]\n", f.name, f.value, f.help, f.env);
+    }
+    std::fprintf(out, "  --help\n      print this text\n");
+}
+
+void OnSignal(int) {
+    diceboard::platform::app::Application::Instance().Quit();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    BootOptions options;
+    options.assetRoot = DICEBOARD_DEFAULT_ASSET_ROOT;
+    for (const Flag& f : kFlags) {
+        if (const char* v = std::getenv(f.env); v != nullptr && *v != '\0') {
+            f.apply(options, inputSource, v);
+        }
+    }
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
             return 0;
         }
-        std::fprintf(stderr, "diceboard: unknown option %s\n", argv[i]);
-        std::fputs(kUsage, stderr);
+        const Flag* flag = nullptr;
+        std::string value;
+        for (const Flag& f : kFlags) {
+            std::string name = f.name;
+            if (arg == name && i + 1 < argc) {
+                flag = &f;
+                value = argv[++i];
+            } else if (arg.rfind(name + "=", 0) == 0) {
+                flag = &f;
+                value = arg.substr(name.size() + 1);
+            }
+            if (flag != nullptr) {
+                break;
+            }
+        }
+        if (flag == nullptr) {
+            std::fprintf(stderr, "diceboard: unknown or incomplete option %s\n\n", arg.c_str());
+            Usage(stderr);
+            return 2;
+        }
+        flag->apply(options, inputSource, value);
+    }
+    if (options.webHost.empty()) {
+        std::fprintf(stderr, "diceboard: --web-host is required\n\n");
+        Usage(stderr);
         return 2;
     }
-    std::fputs(kUsage, stdout);
+
+    std::unique_ptr<diceboard::platform::app::LineInput> lines;
+    std::unique_ptr<diceboard::app::InputScript> script;
+    auto& application = diceboard::platform::app::Application::Instance();
+    if (!inputSource.empty()) {
+        lines = std::make_unique<diceboard::platform::app::LineInput>(inputSource);
+        if (!lines->error().empty()) {
+            std::fprintf(stderr, "diceboard: %s\n", lines->error().c_str());
+            return 2;
+        }
+        script = std::make_unique<diceboard::app::InputScript>(
+            [](const std::string& text) {
+                std::fputs(text.c_str(), stdout);
+                std::fflush(stdout);
+            },
+            [&application] { application.Quit(); });
+    }
+
+    if (!diceboard::app::Boot(options)) {
+        return 1;
+    }
+    if (script) {
+        application.AddFrameHook(diceboard::platform::app::FramePhase::Update, [&] {
+            while (auto line = lines->Next()) {
+                script->Feed(*line);
+            }
+            script->Update(application.realtimeSinceStartup());
+        });
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    application.Run();
     return 0;
 }
