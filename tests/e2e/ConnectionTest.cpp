@@ -2,6 +2,8 @@
 // connection with its box and restart; errors and a clean close by the server.
 #include <gmock/gmock.h>
 
+#include <atomic>
+
 #include "ClientWorld.h"
 
 namespace diceboard::e2e {
@@ -98,14 +100,13 @@ TEST_F(ConnectionTest, TenthMissWarnsOnceAndTheThirtyFirstLosesTheConnection) {
 }
 
 TEST_F(ConnectionTest, AnAnswerAfterTheTwentiethMissStartsTheCountAgain) {
-    bool answer = false;
-    std::mutex mutex;
-    LogIn(WsScript().ThenAnswer([&](std::span<const std::uint8_t> bytes) {
+    // Shared with the server's thread, which may outlive this body.
+    auto answerNext = std::make_shared<std::atomic<bool>>(false);
+    LogIn(WsScript().ThenAnswer([answerNext](std::span<const std::uint8_t> bytes) {
         auto out = LoginAnswerer(0, 1, false)(bytes);
-        std::lock_guard lock(mutex);
-        if (answer && DecodeClient(bytes).id == IdOf<FRAME_CS_HEART_BEAT_PROTO>()) {
+        if (DecodeClient(bytes).id == IdOf<FRAME_CS_HEART_BEAT_PROTO>() &&
+            answerNext->exchange(false)) {
             out.push_back(HeartbeatReply());
-            answer = false;
         }
         return out;
     }));
@@ -113,10 +114,7 @@ TEST_F(ConnectionTest, AnAnswerAfterTheTwentiethMissStartsTheCountAgain) {
         NextBeat();
     }
     ClearToast();
-    {
-        std::lock_guard lock(mutex);
-        answer = true;
-    }
+    *answerNext = true;
     NextBeat();
     ASSERT_TRUE(Settle([&] { return gm()._heartbeatSlowTimer == 0; }));
     for (int beat = 1; beat <= 9; ++beat) {

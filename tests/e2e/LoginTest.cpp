@@ -75,7 +75,8 @@ TEST_F(LoginTest, LoginButtonLeadsThroughKeyConnectionAndLoginToTheMainSceneLoad
     for (const auto& request : Requests("/api/jump_active")) {
         steps.push_back(request.Field("step").value_or("?"));
     }
-    EXPECT_THAT(steps, ElementsAre("1", "2", "3"));
+    // Each step is a request of its own, so they may reach the host in any order.
+    EXPECT_THAT(steps, ::testing::UnorderedElementsAre("1", "2", "3"));
     EXPECT_THAT(server.Failures(), IsEmpty());
 }
 
