@@ -86,8 +86,9 @@ class GameManager : public MonoSingletonTemplate<GameManager> {
     // The main screen is fully up.
     bool transitionUnLock = false;
 
-    // The global input lock: false blocks every touch on the user interface.
-    bool IsOpen() const { return isOpen_; }
+    // The global input lock: false blocks every touch on the user interface. Read from
+    // the UI root, so that a window that switches the root directly is seen here too.
+    bool IsOpen() const;
     void set_IsOpen(bool value);
 
     // Per login-scene start: fresh lost-connection flag and miss counter, the two

@@ -51,6 +51,11 @@ void GameManager::OnApplicationQuit() {
     }
 }
 
+bool GameManager::IsOpen() const {
+    auto root = platform::uikit::UIRoot::Instance();
+    return root ? root->touchable() : isOpen_;
+}
+
 void GameManager::set_IsOpen(bool value) {
     isOpen_ = value;
     if (auto root = platform::uikit::UIRoot::Instance()) {

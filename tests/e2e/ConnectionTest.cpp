@@ -204,3 +204,28 @@ TEST_F(ConnectionTest, AnEmptyServerAddressShowsToast127AndOpensNothing) {
 
 }  // namespace
 }  // namespace diceboard::e2e
+
+namespace diceboard::e2e {
+namespace {
+
+TEST_F(ConnectionTest, QuitFromTheGameRestartsWithoutLoggingInByItself) {
+    LogIn(WsScript().ThenAnswer(LoginAnswerer(0, 321, true)));
+    auto loginScene = platform::scene::SceneManager::Instance().GetActiveScene();
+    gm().QuitGame();
+    EXPECT_TRUE(gm().isExited);
+    Frames(3);
+    EXPECT_NE(gm().socket, nullptr) << "the teardown waits 0.1 s";
+    ASSERT_TRUE(RunUntil(
+        [&] { return platform::scene::SceneManager::Instance().GetActiveScene() != loginScene; }));
+    EXPECT_EQ(gm().socket, nullptr);
+    ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
+    EXPECT_TRUE(gm().isExited);
+    int keyRequests = static_cast<int>(Requests("/api/jump_server").size());
+    Frames(120);
+    EXPECT_EQ(static_cast<int>(Requests("/api/jump_server").size()), keyRequests)
+        << "a stored cookie does not log in by itself after the player quit";
+    EXPECT_EQ(platform::settings::StoredSettings::Instance().GetInt("cookie"), 321);
+}
+
+}  // namespace
+}  // namespace diceboard::e2e
