@@ -229,3 +229,36 @@ TEST_F(ConnectionTest, QuitFromTheGameRestartsWithoutLoggingInByItself) {
 
 }  // namespace
 }  // namespace diceboard::e2e
+
+namespace diceboard::e2e {
+namespace {
+
+// How the connection's error texts are taken.
+struct ErrorCase {
+    const char* text;
+    bool closes;
+    const char* toast;
+    const char* box;
+};
+
+class ConnectionErrorTest : public ConnectionTest,
+                            public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ConnectionErrorTest, TwoErrorsAreRecognisedByTheirWords) {
+    const ErrorCase c = GetParam();
+    LogIn(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)));
+    gm().SocketOnError(c.text);
+    EXPECT_EQ(gm().socket == nullptr, c.closes);
+    EXPECT_EQ(ToastText(), c.toast);
+    EXPECT_EQ(BoxText(), c.box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ConnectionErrorTest,
+    ::testing::Values(ErrorCase{"read: connection closed unexpectedly by the remote server", true,
+                                "", kLost},
+                      ErrorCase{"connect: Connection Timed Out", true, kWeakNetwork, ""},
+                      ErrorCase{"write: broken pipe", false, "", ""}));
+
+}  // namespace
+}  // namespace diceboard::e2e
