@@ -8,7 +8,7 @@
 #include "sdk/StatSDK.h"
 #include "ui/PanelManager.h"
 #include "windows/common/CloseWindow.h"
-#include "windows/passing/InputLock.h"
+#include "windows/passing/CurtainHold.h"
 
 namespace diceboard {
 
@@ -43,11 +43,8 @@ void UIMapPassing::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
     if (NodeGO == nullptr) {
         return;
     }
-    sw.Start();
-    StatSDK::Instance().Event("UIMapPassingOpen");
     SetMaskFullScreen(false);
-    SetInputOpen(false);
-    holdsInput_ = true;
+    hold_.Begin(sw);
     if (effCom) {
         effCom->set_loop(false);
         effCom->animationState().AddEvent(EventCallback::Of<&UIMapPassing::BestTimes>(this));
@@ -84,8 +81,7 @@ void UIMapPassing::BestTimes(std::shared_ptr<platform::skeleton::TrackEntry> tra
 }
 
 void UIMapPassing::OnExit() {
-    SetInputOpen(true);
-    holdsInput_ = false;
+    hold_.Release();
     if (effCom) {
         effCom->animationState().RemoveEvent(EventCallback::Of<&UIMapPassing::BestTimes>(this));
     }
@@ -102,17 +98,7 @@ void UIMapPassing::Dispose() {
         effCom->animationState().RemoveEvent(EventCallback::Of<&UIMapPassing::BestTimes>(this));
     }
     MapPassing::FUIPassing::Dispose();
-    if (holdsInput_) {
-        // Closed before its end (by name, or with every window): a curtain that is gone
-        // must not keep the input locked.
-        SetInputOpen(true);
-        holdsInput_ = false;
-    }
-    if (sw.isRunning()) {
-        sw.Stop();
-        StatSDK::Instance().Event("UIMapPassingClose",
-                                  {{"time", fmt::format("{:.1f}", sw.ElapsedSeconds())}});
-    }
+    hold_.End(sw);
 }
 
 }  // namespace diceboard

@@ -6,6 +6,7 @@
 
 #include "platform/skeleton/TrackEntry.h"
 #include "views/MapPassing/FUIPassing.h"
+#include "windows/passing/CurtainHold.h"
 #include "windows/passing/Stopwatch.h"
 
 namespace diceboard {
@@ -40,7 +41,7 @@ class UIMapPassing : public MapPassing::FUIPassing {
     void Play(const std::string& animation);
 
     // This curtain switched the input off and has not switched it on again.
-    bool holdsInput_ = false;
+    CurtainHold hold_;
 };
 
 }  // namespace diceboard

@@ -9,7 +9,7 @@
 #include "sdk/StatSDK.h"
 #include "ui/PanelManager.h"
 #include "windows/common/CloseWindow.h"
-#include "windows/passing/InputLock.h"
+#include "windows/passing/CurtainHold.h"
 
 namespace diceboard {
 
@@ -44,11 +44,8 @@ void UIWaitPassing::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
     if (NodeGO == nullptr) {
         return;
     }
-    sw.Start();
-    StatSDK::Instance().Event("UIMapPassingOpen");
     SetMaskFullScreen(false);
-    SetInputOpen(false);
-    holdsInput_ = true;
+    hold_.Begin(sw);
     if (effCom) {
         effCom->set_loop(false);
         isCloseComplete = false;
@@ -100,8 +97,7 @@ void UIWaitPassing::BestPlay() {
 
 void UIWaitPassing::OnExit() {
     auto keep = shared_from_this();
-    SetInputOpen(true);
-    holdsInput_ = false;
+    hold_.Release();
     if (effCom) {
         effCom->animationState().RemoveEvent(EventCallback::Of<&UIWaitPassing::BestTimes>(this));
     }
@@ -121,17 +117,7 @@ void UIWaitPassing::Dispose() {
     }
     MapPassing::FUIPassing::Dispose();
     Timers::Instance().Remove(Timers::Callback::Of<&UIWaitPassing::Update>(this));
-    if (holdsInput_) {
-        // Removed before its end (the login time-out closes it): the box shown then
-        // must be reachable.
-        SetInputOpen(true);
-        holdsInput_ = false;
-    }
-    if (sw.isRunning()) {
-        sw.Stop();
-        StatSDK::Instance().Event("UIMapPassingClose",
-                                  {{"time", fmt::format("{:.1f}", sw.ElapsedSeconds())}});
-    }
+    hold_.End(sw);
 }
 
 }  // namespace diceboard

@@ -7,6 +7,7 @@
 
 #include "platform/skeleton/TrackEntry.h"
 #include "views/MapPassing/FUIPassing.h"
+#include "windows/passing/CurtainHold.h"
 #include "windows/passing/Stopwatch.h"
 
 namespace diceboard {
@@ -44,7 +45,7 @@ class UIWaitPassing : public MapPassing::FUIPassing {
     void BestTimes(std::shared_ptr<platform::skeleton::TrackEntry> track, std::string eventName);
     void OnExit();
 
-    bool holdsInput_ = false;
+    CurtainHold hold_;
 };
 
 }  // namespace diceboard
