@@ -1,11 +1,8 @@
 #include "windows/passing/UIMapPassing.h"
 
-#include <fmt/format.h>
-
 #include "platform/core/Delegate.h"
 #include "platform/core/Log.h"
 #include "platform/skeleton/AnimationState.h"
-#include "sdk/StatSDK.h"
 #include "ui/PanelManager.h"
 #include "windows/common/CloseWindow.h"
 #include "windows/passing/CurtainHold.h"

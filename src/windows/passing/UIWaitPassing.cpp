@@ -1,12 +1,9 @@
 #include "windows/passing/UIWaitPassing.h"
 
-#include <fmt/format.h>
-
 #include "platform/core/Delegate.h"
 #include "platform/core/Log.h"
 #include "platform/skeleton/AnimationState.h"
 #include "platform/uikit/Timers.h"
-#include "sdk/StatSDK.h"
 #include "ui/PanelManager.h"
 #include "windows/common/CloseWindow.h"
 #include "windows/passing/CurtainHold.h"
