@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Boot.h"
+#include "common/TestWorld.h"
 #include "messages/FRAME.h"
 #include "messages/LOGIN.h"
 #include "messages/MsgHeader.h"
@@ -103,15 +104,8 @@ class ClientWorld : public ::testing::Test {
     static constexpr double kFrame = 1.0 / 60;
 
     void SetUp() override {
-        auto& app = platform::app::Application::Instance();
-        app.SetClock(clock);
-        app.set_timeScale(1.0);
-        dir =
-            std::filesystem::temp_directory_path() /
-            (std::string("e2e-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        app.set_persistentDataPath(dir);
+        dir = ::diceboard::testing::FreshTestDir("e2e");
+        ::diceboard::testing::UseManualClock(clock, dir);
         platform::scene::SceneManager::Instance().DestroyAll();
         StatSDK::_instance.reset();
         StatSDK::SetSettings(

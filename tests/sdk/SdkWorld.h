@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/TestWorld.h"
 #include "platform/app/Application.h"
 #include "platform/app/Io.h"
 #include "platform/app/ManualClock.h"
@@ -31,15 +32,8 @@ class SdkWorld : public ::testing::Test {
     explicit SdkWorld(bool withTransport) : withTransport_(withTransport) {}
 
     void SetUp() override {
-        auto& app = platform::app::Application::Instance();
-        app.SetClock(clock);
-        app.set_timeScale(1.0);
-        dir =
-            std::filesystem::temp_directory_path() /
-            (std::string("sdk-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        app.set_persistentDataPath(dir);
+        dir = ::diceboard::testing::FreshTestDir("sdk");
+        ::diceboard::testing::UseManualClock(clock, dir);
         platform::settings::StoredSettings::Instance().Open(dir / "settings.dat");
         Reset();
         if (withTransport_) {

@@ -21,13 +21,7 @@ class StatSDKTest : public testing::SdkWorld {
     }
 
     std::vector<nlohmann::json> Records() {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(dir / "analytics.jsonl");
-        std::string line;
-        while (std::getline(in, line)) {
-            out.push_back(nlohmann::json::parse(line));
-        }
-        return out;
+        return ::diceboard::testing::ReadAnalyticsRecords(dir / "analytics.jsonl");
     }
 
     std::vector<std::string> StatLines(const platform::LogCapture& log) {

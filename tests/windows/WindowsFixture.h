@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TestWorld.h"
 #include "config/DBManager.h"
 #include "platform/app/Application.h"
 #include "platform/app/ManualClock.h"
@@ -48,15 +49,9 @@ class WindowsTest : public ::testing::Test {
 
     void SetUp() override {
         auto& app = platform::app::Application::Instance();
-        app.SetClock(clock);
-        app.set_timeScale(1.0);
+        dir = ::diceboard::testing::FreshTestDir("windows");
+        ::diceboard::testing::UseManualClock(clock, dir);
         app.SetUiTickHook([](double dt) { platform::uikit::UIRuntime::Get().Update(dt); });
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("windows-") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        app.set_persistentDataPath(dir);
         platform::scene::SceneManager::Instance().DestroyAll();
         StatSDK::_instance.reset();
         StatSDK::SetSettings(
@@ -108,13 +103,7 @@ class WindowsTest : public ::testing::Test {
 
     // The analytics records written so far (the service starts on the first frame).
     std::vector<nlohmann::json> Records() const {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(dir / "analytics.jsonl");
-        std::string line;
-        while (std::getline(in, line)) {
-            out.push_back(nlohmann::json::parse(line));
-        }
-        return out;
+        return ::diceboard::testing::ReadAnalyticsRecords(dir / "analytics.jsonl");
     }
     std::vector<nlohmann::json> EventRecords(const std::string& name) const {
         std::vector<nlohmann::json> out;
