@@ -33,7 +33,9 @@ KORVAN_SC_ACTOR_LIST_PROTO Roster() {
     return roster;
 }
 
-sproto::Bytes ListFrame() { return PackSproto(Roster()); }
+sproto::Bytes ListFrame() {
+    return PackSproto(Roster());
+}
 
 void BM_PackHeartbeat(benchmark::State& state) {
     FRAME_CS_HEART_BEAT_PROTO beat;

@@ -17,7 +17,7 @@ class Component;
 // object (its view object), binds the object's named children in Awake and
 // releases them in Dispose. Views are held by std::shared_ptr.
 class FUI : public std::enable_shared_from_this<FUI> {
-public:
+  public:
     FUI() = default;
     virtual ~FUI() = default;
     FUI(const FUI&) = delete;
@@ -79,7 +79,7 @@ public:
     // What the matte does when shown (level 1 plays its "showMatte").
     virtual void ShowMatteFun(int maskLv) { (void)maskLv; }
 
-protected:
+  protected:
     static void Register(const std::shared_ptr<platform::uikit::UIObject>& go,
                          const std::shared_ptr<FUI>& view);
     static std::shared_ptr<FUI> Lookup(std::string_view name);
@@ -90,7 +90,7 @@ protected:
 
 // A behaviour piece attached to a view.
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     virtual ~Component() = default;
     virtual void Awake() {}
     virtual void Dispose() {}
@@ -100,7 +100,7 @@ public:
     template <class T>
     std::shared_ptr<T> GetOwner() const;
 
-protected:
+  protected:
     std::weak_ptr<FUI> _owner;
 };
 
