@@ -43,50 +43,20 @@ void BM_LoadAllTablesLanguageFolder(benchmark::State& state) {
 BENCHMARK(BM_LoadAllTablesLanguageFolder)->Unit(benchmark::kMicrosecond);
 
 // One table at a time: its load time, and its file size as bytes per second.
-struct Table {
-    const char* name;
-    void (DBManager::*init)();
-};
-
-#define DICEBOARD_TABLE(Name) \
-    { #Name, &DBManager::Init##Name }
-const Table kTables[] = {
-    DICEBOARD_TABLE(ActivityPrivilegeDB),
-    DICEBOARD_TABLE(ActivityTaskDB),
-    DICEBOARD_TABLE(AddPlaceDB),
-    DICEBOARD_TABLE(BuildingDB),
-    DICEBOARD_TABLE(EventDB),
-    DICEBOARD_TABLE(GoalDB),
-    DICEBOARD_TABLE(GuideDB),
-    DICEBOARD_TABLE(MapsDB),
-    DICEBOARD_TABLE(MapsOpenDB),
-    DICEBOARD_TABLE(OrderAdNumDB),
-    DICEBOARD_TABLE(PropDB),
-    DICEBOARD_TABLE(RandomEventDB),
-    DICEBOARD_TABLE(RoleDB),
-    DICEBOARD_TABLE(SystemOpenDB),
-    DICEBOARD_TABLE(TaskDB),
-    DICEBOARD_TABLE(TigerListDB),
-    DICEBOARD_TABLE(TigersDB),
-    DICEBOARD_TABLE(TipsTableDB),
-    DICEBOARD_TABLE(TurntableDB),
-    DICEBOARD_TABLE(VoiceDB),
-};
-#undef DICEBOARD_TABLE
-
-void LoadOneTable(benchmark::State& state, const Table& table) {
+void LoadOneTable(benchmark::State& state, std::string_view name) {
     platform::AssetManager::Instance().SetRoot(DICEBOARD_ASSET_ROOT);
     DBManager& db = DBManager::Instance();
     db.Init();  // chooses the folder
     std::error_code error;
     auto bytes = std::filesystem::file_size(
-        std::filesystem::path(DICEBOARD_ASSET_ROOT) / (db.dbPath + table.name + ".bytes"), error);
+        std::filesystem::path(DICEBOARD_ASSET_ROOT) / (db.dbPath + std::string(name) + ".bytes"),
+        error);
     if (error) {
         state.SkipWithError("the sample tables are missing; build the diceboard_assets target");
         return;
     }
     for (auto _ : state) {
-        (db.*table.init)();
+        db.InitTable(name);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["file_bytes"] = static_cast<double>(bytes);
@@ -94,10 +64,9 @@ void LoadOneTable(benchmark::State& state, const Table& table) {
 }
 
 const bool kRegistered = [] {
-    for (const Table& table : kTables) {
-        benchmark::RegisterBenchmark(
-            (std::string("BM_LoadTable/") + table.name).c_str(),
-            [&table](benchmark::State& state) { LoadOneTable(state, table); })
+    for (std::string_view name : DBManager::TableNames()) {
+        benchmark::RegisterBenchmark(("BM_LoadTable/" + std::string(name)).c_str(),
+                                     [name](benchmark::State& state) { LoadOneTable(state, name); })
             ->Unit(benchmark::kMicrosecond);
     }
     return true;

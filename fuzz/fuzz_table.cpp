@@ -18,46 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using diceboard::DBManager;
 
-struct Table {
-    const char* name;
-    void (DBManager::*init)();
-    std::size_t (*reencode)(const DBManager&);  // encodes every loaded row again
-};
-
-#define DICEBOARD_TABLE(Name)                               \
-    {                                                       \
-#Name, &DBManager::Init##Name, [](const DBManager& db) {  \
-         std::size_t bytes = 0;                                  \
-         for (const auto& row : db.Get##Name()) {                \
-             bytes += row.encode().size();                       \
-         }                                                       \
-         return bytes;                                           \
-     } \
-    }
-
-const Table kTables[] = {
-    DICEBOARD_TABLE(ActivityPrivilegeDB),
-    DICEBOARD_TABLE(ActivityTaskDB),
-    DICEBOARD_TABLE(AddPlaceDB),
-    DICEBOARD_TABLE(BuildingDB),
-    DICEBOARD_TABLE(EventDB),
-    DICEBOARD_TABLE(GoalDB),
-    DICEBOARD_TABLE(GuideDB),
-    DICEBOARD_TABLE(MapsDB),
-    DICEBOARD_TABLE(MapsOpenDB),
-    DICEBOARD_TABLE(OrderAdNumDB),
-    DICEBOARD_TABLE(PropDB),
-    DICEBOARD_TABLE(RandomEventDB),
-    DICEBOARD_TABLE(RoleDB),
-    DICEBOARD_TABLE(SystemOpenDB),
-    DICEBOARD_TABLE(TaskDB),
-    DICEBOARD_TABLE(TigerListDB),
-    DICEBOARD_TABLE(TigersDB),
-    DICEBOARD_TABLE(TipsTableDB),
-    DICEBOARD_TABLE(TurntableDB),
-    DICEBOARD_TABLE(VoiceDB),
-};
-
 const fs::path& Folder() {
     static const fs::path folder = [] {
         fs::path root = fs::temp_directory_path() / ("fuzz_table_" + std::to_string(::getpid()));
@@ -76,14 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) {
         return 0;
     }
-    const Table& table = kTables[data[0] % std::size(kTables)];
+    const auto& names = DBManager::TableNames();
+    std::string_view name = names[data[0] % names.size()];
     {
-        std::ofstream out(Folder() / (std::string(table.name) + ".bytes"),
+        std::ofstream out(Folder() / (std::string(name) + ".bytes"),
                           std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
-    DBManager& db = DBManager::Instance();
-    (db.*table.init)();
-    table.reencode(db);
+    DBManager::Instance().InitTable(name);
     return 0;
 }

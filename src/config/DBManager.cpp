@@ -39,28 +39,65 @@ std::string DBManager::FolderFor(bool isReview, LangEnum lang) {
     return "Assets/Res/DB/";
 }
 
+namespace {
+
+struct TableEntry {
+    std::string_view name;
+    void (DBManager::*init)();
+};
+
+// The twenty tables in load order.
+constexpr TableEntry kTables[] = {
+    {"ActivityPrivilegeDB", &DBManager::InitActivityPrivilegeDB},
+    {"ActivityTaskDB", &DBManager::InitActivityTaskDB},
+    {"AddPlaceDB", &DBManager::InitAddPlaceDB},
+    {"BuildingDB", &DBManager::InitBuildingDB},
+    {"EventDB", &DBManager::InitEventDB},
+    {"GoalDB", &DBManager::InitGoalDB},
+    {"GuideDB", &DBManager::InitGuideDB},
+    {"MapsDB", &DBManager::InitMapsDB},
+    {"MapsOpenDB", &DBManager::InitMapsOpenDB},
+    {"OrderAdNumDB", &DBManager::InitOrderAdNumDB},
+    {"PropDB", &DBManager::InitPropDB},
+    {"RandomEventDB", &DBManager::InitRandomEventDB},
+    {"RoleDB", &DBManager::InitRoleDB},
+    {"SystemOpenDB", &DBManager::InitSystemOpenDB},
+    {"TaskDB", &DBManager::InitTaskDB},
+    {"TigerListDB", &DBManager::InitTigerListDB},
+    {"TigersDB", &DBManager::InitTigersDB},
+    {"TipsTableDB", &DBManager::InitTipsTableDB},
+    {"TurntableDB", &DBManager::InitTurntableDB},
+    {"VoiceDB", &DBManager::InitVoiceDB},
+};
+
+}  // namespace
+
 void DBManager::Init() {
     dbPath = FolderFor(GameManager::Instance().IsReview(), GameManager::LangCode);
-    InitActivityPrivilegeDB();
-    InitActivityTaskDB();
-    InitAddPlaceDB();
-    InitBuildingDB();
-    InitEventDB();
-    InitGoalDB();
-    InitGuideDB();
-    InitMapsDB();
-    InitMapsOpenDB();
-    InitOrderAdNumDB();
-    InitPropDB();
-    InitRandomEventDB();
-    InitRoleDB();
-    InitSystemOpenDB();
-    InitTaskDB();
-    InitTigerListDB();
-    InitTigersDB();
-    InitTipsTableDB();
-    InitTurntableDB();
-    InitVoiceDB();
+    for (const TableEntry& table : kTables) {
+        (this->*table.init)();
+    }
+}
+
+const std::vector<std::string_view>& DBManager::TableNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const TableEntry& table : kTables) {
+            out.push_back(table.name);
+        }
+        return out;
+    }();
+    return names;
+}
+
+bool DBManager::InitTable(std::string_view name) {
+    for (const TableEntry& table : kTables) {
+        if (table.name == name) {
+            (this->*table.init)();
+            return true;
+        }
+    }
+    return false;
 }
 
 template <class Wrap, class Row>

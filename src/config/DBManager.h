@@ -30,6 +30,10 @@ class DBManager {
 
     // The folder for a review flag and a language.
     static std::string FolderFor(bool isReview, LangEnum lang);
+    // The twenty tables' names in load order; a table's file is dbPath + name + ".bytes".
+    static const std::vector<std::string_view>& TableNames();
+    // Loads the one table of that name again from dbPath; false for an unknown name.
+    bool InitTable(std::string_view name);
 
     void InitActivityPrivilegeDB();
     const std::vector<ActivityPrivilegeDB>& GetActivityPrivilegeDB() const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,24 @@ class DBManagerTest : public ::testing::Test {
     LangEnum savedLang_ = LangEnum::EN;
     int savedServerType_ = 0;
 };
+
+TEST_F(DBManagerTest, OneTableReloadsByItsNameAlone) {
+    const auto& names = DBManager::TableNames();
+    ASSERT_EQ(names.size(), 20u);
+    EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), 20u);
+    EXPECT_EQ(names.front(), "ActivityPrivilegeDB");
+    EXPECT_EQ(names.back(), "VoiceDB");
+
+    DBManager::Instance().Init();
+    EXPECT_TRUE(DBManager::Instance().GetBuildingDB().empty());
+    BuildingDB row;
+    row.set_id(4);
+    WriteBuildings("DB", {row});
+    EXPECT_TRUE(DBManager::Instance().InitTable("BuildingDB"));
+    ASSERT_EQ(DBManager::Instance().GetBuildingDB().size(), 1u);
+    EXPECT_EQ(DBManager::Instance().GetBuildingDB(0).id(), 4);
+    EXPECT_FALSE(DBManager::Instance().InitTable("NoSuchDB"));
+}
 
 TEST_F(DBManagerTest, TheNineByteBuildingFileHoldsOneRow) {
     Write("DB", "BuildingDB", {0x11, 0x01, 0x0a, 0x51, 0x06, 0x02, 0x04, 0x01, 0x06});
