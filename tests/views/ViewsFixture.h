@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,19 @@ namespace diceboard::views::testing {
 
 inline std::filesystem::path ShippedLayout(const std::string& package) {
     return std::filesystem::path(DICEBOARD_UI_LAYOUT_DIR) / package / (package + "_fui.bytes");
+}
+
+// The packages that have a layout in the shipped asset folder, sorted by name.
+inline std::vector<std::string> ShippedPackages() {
+    std::vector<std::string> packages;
+    for (const auto& entry : std::filesystem::directory_iterator(DICEBOARD_UI_LAYOUT_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (std::filesystem::exists(entry.path() / (name + "_fui.bytes"))) {
+            packages.push_back(name);
+        }
+    }
+    std::sort(packages.begin(), packages.end());
+    return packages;
 }
 
 inline std::filesystem::path TestLayout(const std::string& folder, const std::string& package) {
