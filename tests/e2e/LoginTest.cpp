@@ -68,8 +68,10 @@ TEST_F(LoginTest, LoginButtonLeadsThroughKeyConnectionAndLoginToTheMainSceneLoad
     EXPECT_TRUE(log.Contains("SetProfile: KQZabc"));
     EXPECT_EQ(platform::settings::StoredSettings::Instance().GetInt("cookie"), 4242);
     EXPECT_EQ(platform::settings::StoredSettings::Instance().GetString("openid"), "KQZabc");
-    // The later UI packages are not shipped yet: the load stops there and says so.
-    ASSERT_TRUE(RunUntil([&] { return log.Contains("the package Cash is not available"); }));
+    // Some of the later UI packages are not shipped yet: the load stops at the first one
+    // missing and says so.
+    ASSERT_TRUE(
+        RunUntil([&] { return log.Contains("is not available; the main scene stops here"); }));
 
     std::vector<std::string> steps;
     for (const auto& request : Requests("/api/jump_active")) {
