@@ -198,8 +198,8 @@ NodeTemplate::Builder NodeTemplate::Parse(std::string_view text) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) {
-        throw NodeFormatError(fmt::format("not XML: {} at offset {}", parsed.description(),
-                                          parsed.offset));
+        throw NodeFormatError(
+            fmt::format("not XML: {} at offset {}", parsed.description(), parsed.offset));
     }
     pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "template") {

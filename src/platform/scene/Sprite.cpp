@@ -33,12 +33,10 @@ std::shared_ptr<const Sprite> Sprite::Load(std::string_view path) {
     if (auto it = cache.loaded.find(path); it != cache.loaded.end()) {
         return it->second;
     }
-    if (cache.missing.contains(path)) {
-        return nullptr;
-    }
     if (!assets.Contains(path)) {
-        Log::Errorf("[Assets] {}: no such image", path);
-        cache.missing.emplace(path);
+        if (cache.missing.emplace(path).second) {
+            Log::Errorf("[Assets] {}: no such image", path);
+        }
         return nullptr;
     }
     auto sprite = std::make_shared<const Sprite>(std::string(path));

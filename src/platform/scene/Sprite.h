@@ -16,7 +16,7 @@ class Sprite {
 
     // The sprite of the image file at an asset path ("Assets/Res/AtlasRes/Map/tile/1_1.png"),
     // loaded once per asset root and shared. A path without a file gives none; it is
-    // logged the first time it is asked for.
+    // logged the first time it is asked for, and a file that appears later is loaded.
     static std::shared_ptr<const Sprite> Load(std::string_view path);
 
   private:

@@ -174,8 +174,8 @@ TEST_F(BoardPiecesTest, ARaySkipsHiddenAndDisabledBoxesAndTakesTheNearest) {
 
 TEST_F(BoardPiecesTest, APressCountsInTheNextFrameOnly) {
     std::vector<bool> downs;
-    auto hook = Application::Instance().AddFrameHook(app::FramePhase::Update,
-                                                     [&] { downs.push_back(Input::GetPointerDown()); });
+    auto hook = Application::Instance().AddFrameHook(
+        app::FramePhase::Update, [&] { downs.push_back(Input::GetPointerDown()); });
     Input::PressPointer({100, 200, 0}, true);
     EXPECT_FALSE(Input::GetPointerDown());
     app::StepFrames(Application::Instance(), *clock, 2, 0.01);
