@@ -5,6 +5,10 @@
 #include <memory>
 
 #include "config/DBManager.h"
+#include "game/board/KorvanManager.h"
+#include "game/board/MapManager.h"
+#include "game/board/PropManager.h"
+#include "game/board/RoleManager.h"
 #include "messages/FRAME.h"
 #include "messages/LOGIN.h"
 #include "platform/app/Application.h"
@@ -52,6 +56,10 @@ const std::vector<GameManager::ManagerSlot>& GameManager::InitOrder() {
     // The game-logic, advert and red-dot managers take their places here as they come.
     static const std::vector<ManagerSlot> order{
         {"PoolManager", [] { PoolManager::Instance().Init(); }},
+        {"KorvanManager", [] { KorvanManager::Instance().Init(); }},
+        {"PropManager", [] { PropManager::Instance().Init(); }},
+        {"RoleManager", [] { RoleManager::Instance().Init(); }},
+        {"MapManager", [] { MapManager::Instance().Init(); }},
         {"CameraManager", [] { CameraManager::Instance().Init(); }},
         {"LayerManager", [] { LayerManager::Instance().Init(); }},
         {"PanelManager", [] { PanelManager::Instance().Init(); }},
@@ -63,6 +71,10 @@ const std::vector<GameManager::ManagerSlot>& GameManager::DisposeOrder() {
     static const std::vector<ManagerSlot> order{
         {"EventManager", [] { EventManager::Instance().Dispose(); }},
         {"PoolManager", [] { PoolManager::Instance().Dispose(); }},
+        {"KorvanManager", [] { KorvanManager::Instance().Dispose(); }},
+        {"PropManager", [] { PropManager::Instance().Dispose(); }},
+        {"RoleManager", [] { RoleManager::Instance().Dispose(); }},
+        {"MapManager", [] { MapManager::Instance().Dispose(); }},
         {"CameraManager", [] { CameraManager::Instance().Dispose(); }},
         {"LayerManager", [] { LayerManager::Instance().Dispose(); }},
         {"PanelManager", [] { PanelManager::Instance().Dispose(); }},
@@ -241,10 +253,9 @@ void GameManager::InitMainScene(const std::shared_ptr<platform::scene::Scene>& /
     PanelManager::Instance().Remove(std::string("LoginUI"));
     SendActiveStep(4);
     MainLayer = platform::scene::Node::Create("MainLayer");
-    Log::Info(
-        "[GameManager] main scene loaded; the main window and the board are not part of "
-        "the client yet");
+    Log::Info("[GameManager] main scene loaded; the main window is not part of the client yet");
     StatSDK::Instance().Event("BeginInitMap");
+    KorvanManager::Instance().InitKorvan();
     UIPackageManager::Instance().RemovePackage("Login");
     SoundManager::Instance().PauseCtrl(false);
 }

@@ -5,13 +5,8 @@
 namespace diceboard::platform::scene {
 
 Vector3 Camera::position() const {
-    Vector3 p;
-    for (auto n = node(); n != nullptr; n = n->parent()) {
-        p.x += n->localPosition.x;
-        p.y += n->localPosition.y;
-        p.z += n->localPosition.z;
-    }
-    return p;
+    auto n = node();
+    return n ? n->position() : Vector3{};
 }
 
 float Camera::pixelWidth() const {

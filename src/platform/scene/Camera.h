@@ -17,7 +17,7 @@ class Camera : public Component {
     // Render layers the camera draws, as a bit mask (-1: all).
     int cullingMask = -1;
 
-    // The node's position in the world (its own and its parents' offsets).
+    // The node's position in the world.
     Vector3 position() const;
 
     // The screen size in pixels the camera renders to (the device screen).

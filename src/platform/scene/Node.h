@@ -37,7 +37,17 @@ class Node : public std::enable_shared_from_this<Node> {
 
     Vector3 localPosition;
     Vector3 localScale{1, 1, 1};
+    // Degrees about z, then x, then y, as the engine applies them.
     Vector3 localEulerAngles;
+
+    // The place in the world: the local position carried through every parent's
+    // position, rotation and scale.
+    Vector3 position() const;
+    // Moves the node to a world point by changing its local position; under a parent
+    // whose scale is 0 on an axis no local position reaches it, and nothing changes.
+    void set_position(Vector3 world);
+    // The product of the scales of the node and its parents (rotation not regarded).
+    Vector3 lossyScale() const;
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;

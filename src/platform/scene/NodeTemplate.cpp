@@ -2,8 +2,10 @@
 
 #include <map>
 
+#include "platform/assets/AssetManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/NodeFormatError.h"
 
 namespace diceboard::platform::scene {
 namespace {
@@ -30,12 +32,23 @@ void NodeTemplate::Unregister(std::string_view path) {
 }
 
 std::shared_ptr<NodeTemplate> NodeTemplate::Load(std::string_view path) {
-    auto it = Registry().find(path);
-    if (it == Registry().end()) {
-        Log::Errorf("[Assets] {}: no such object template", path);
-        return nullptr;
+    if (auto it = Registry().find(path); it != Registry().end()) {
+        return std::make_shared<NodeTemplate>(std::string(path), it->second);
     }
-    return std::make_shared<NodeTemplate>(std::string(path), it->second);
+    std::string file = std::string(path) + ".prefab";
+    auto& assets = AssetManager::Instance();
+    if (!path.empty() && assets.Contains(file)) {
+        if (auto text = assets.LoadText(file)) {
+            try {
+                return std::make_shared<NodeTemplate>(std::string(path), Parse(*text));
+            } catch (const NodeFormatError& e) {
+                Log::Errorf("[Assets] {}: {}", file, e.what());
+                return nullptr;
+            }
+        }
+    }
+    Log::Errorf("[Assets] {}: no such object template", path);
+    return nullptr;
 }
 
 std::shared_ptr<Node> NodeTemplate::Instantiate() const {
