@@ -195,6 +195,9 @@ void InputScript::Run(const Pending& pending) {
             tapped = platform::uikit::UIRuntime::Get().Click(target.ui);
         } else if (auto button = target.node->GetComponent<platform::scene::Button>()) {
             tapped = button->Press();
+        } else {
+            Log::Errorf("[Input] tap refused at {} (not a button)", TerminalText(rest));
+            return;
         }
         if (!tapped) {
             Log::Errorf("[Input] tap refused at {} (hidden, untouchable or input locked)",
