@@ -1,5 +1,9 @@
-// The diceboard client: parses its flags (with environment fallbacks), boots the
-// start-up scene and runs the frame loop until "quit" or an interrupt.
+// The diceboard client: parses its flags (with environment fallbacks), checks them,
+// takes its data directory, boots the start-up scene and runs the frame loop until
+// "quit", the end of its input script, or an interrupt.
+//
+// Exit status: 0 after a quit, 1 when the data directory cannot be taken (another
+// client holds it) or the boot fails, 2 for a bad option.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/LineInput.h"
 #include "platform/core/Log.h"
+#include "platform/settings/DataDirectory.h"
 
 #ifndef DICEBOARD_DEFAULT_ASSET_ROOT
 #define DICEBOARD_DEFAULT_ASSET_ROOT "."
@@ -32,12 +37,18 @@ struct Flag {
 };
 
 std::string inputSource;
+bool dataDirSet = false;
 
 const Flag kFlags[] = {
     {"--web-host", "DICEBOARD_WEB_HOST", "URL", "the game's web host (http:// or https://)",
      [](BootOptions& o, std::string&, const std::string& v) { o.webHost = v; }},
-    {"--data-dir", "DICEBOARD_DATA_DIR", "DIR", "stored settings and analytics records",
-     [](BootOptions& o, std::string&, const std::string& v) { o.dataDir = v; }},
+    {"--data-dir", "DICEBOARD_DATA_DIR", "DIR",
+     "stored settings and analytics records, one client at a time (default: "
+     "$XDG_DATA_HOME/diceboard, else ~/.local/share/diceboard; created when missing)",
+     [](BootOptions& o, std::string&, const std::string& v) {
+         o.dataDir = v;
+         dataDirSet = true;
+     }},
     {"--assets", "DICEBOARD_ASSETS", "DIR", "the asset root (default: the build's asset root)",
      [](BootOptions& o, std::string&, const std::string& v) { o.assetRoot = v; }},
     {"--device-id", "DICEBOARD_DEVICE_ID", "ID", "the device identifier",
@@ -58,9 +69,28 @@ const Flag kFlags[] = {
     {"--login-token", "DICEBOARD_LOGIN_TOKEN", "TEXT", "the placeholder login token",
      [](BootOptions& o, std::string&, const std::string& v) { o.loginToken = v; }},
     {"--input", "DICEBOARD_INPUT", "FILE",
-     "commands to run, - for standard input: wait SECONDS, tap PATH, type PATH TEXT, dump, quit",
+     "commands to run, one a line, - for standard input: wait SECONDS, waitfor PATH "
+     "[SECONDS], tap PATH, type PATH TEXT, dump, quit; SECONDS from 0 to 3600 (waitfor: "
+     "default 30); the client quits when the input ends",
      [](BootOptions&, std::string& input, const std::string& v) { input = v; }},
 };
+
+// Prints `text` in lines of at most 78 columns, each indented by six blanks.
+void PrintWrapped(std::FILE* out, const std::string& text) {
+    constexpr std::size_t kWidth = 72;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start + kWidth;
+        if (end >= text.size()) {
+            end = text.size();
+        } else if (std::size_t blank = text.rfind(' ', end);
+                   blank != std::string::npos && blank > start) {
+            end = blank;
+        }
+        std::fprintf(out, "      %.*s\n", static_cast<int>(end - start), text.data() + start);
+        start = end < text.size() && text[end] == ' ' ? end + 1 : end;
+    }
+}
 
 void Usage(std::FILE* out) {
     std::fprintf(out,
@@ -68,7 +98,8 @@ void Usage(std::FILE* out) {
                  "The headless client of the dice board game. Without --input it runs until "
                  "interrupted.\n\noptions (each also read from its environment variable):\n");
     for (const Flag& f : kFlags) {
-        std::fprintf(out, "  %s %s\n      %s [%s]\n", f.name, f.value, f.help, f.env);
+        std::fprintf(out, "  %s %s\n", f.name, f.value);
+        PrintWrapped(out, std::string(f.help) + " [" + f.env + "]");
     }
     std::fprintf(out, "  --help\n      print this text\n");
 }
@@ -121,13 +152,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::unique_ptr<diceboard::platform::app::LineInput> lines;
+    if (std::string error = diceboard::app::CheckBootOptions(options); !error.empty()) {
+        std::fprintf(stderr, "diceboard: %s\n", error.c_str());
+        return 2;
+    }
+
+    using diceboard::platform::app::LineInput;
+    std::unique_ptr<LineInput> lines;
     std::unique_ptr<diceboard::app::InputScript> script;
     auto& application = diceboard::platform::app::Application::Instance();
     if (!inputSource.empty()) {
-        lines = std::make_unique<diceboard::platform::app::LineInput>(inputSource);
+        lines = std::make_unique<LineInput>(inputSource);
         if (!lines->error().empty()) {
-            std::fprintf(stderr, "diceboard: %s\n", lines->error().c_str());
+            std::fprintf(stderr, "diceboard: --input: %s\n", lines->error().c_str());
             return 2;
         }
         script = std::make_unique<diceboard::app::InputScript>(
@@ -138,15 +175,41 @@ int main(int argc, char** argv) {
             [&application] { application.Quit(); });
     }
 
+    if (!dataDirSet) {
+        options.dataDir = diceboard::platform::settings::DataDirectory::Default();
+    }
+    // Held until the process ends.
+    diceboard::platform::settings::DataDirectory dataDir;
+    if (!dataDir.Claim(options.dataDir)) {
+        std::fprintf(stderr, "diceboard: %s\n", dataDir.error().c_str());
+        return 1;
+    }
+    diceboard::platform::Log::Info("[Boot] data directory: " + options.dataDir.string());
+
     if (!diceboard::app::Boot(options)) {
         return 1;
     }
     if (script) {
         application.AddFrameHook(diceboard::platform::app::FramePhase::Update, [&] {
-            while (auto line = lines->Next()) {
-                script->Feed(*line);
+            double now = application.realtimeSinceStartup();
+            script->Update(now);
+            // One line at a time, only while nothing holds the script: what waits to be
+            // run stays a few lines, however long the input.
+            while (!script->ended() && script->Idle()) {
+                auto line = lines->Next();
+                if (!line) {
+                    if (lines->AtEnd()) {
+                        script->EndOfInput();
+                    }
+                    break;
+                }
+                if (line->tooLong) {
+                    script->FeedTooLong(line->number, LineInput::kMaxLine);
+                } else {
+                    script->Feed(std::move(line->text), line->number);
+                }
+                script->Update(now);
             }
-            script->Update(application.realtimeSinceStartup());
         });
     }
     std::signal(SIGINT, OnSignal);

@@ -1,9 +1,12 @@
 #include "app/Boot.h"
 
+#include <system_error>
+
 #include "net/ProtocolLookup.h"
 #include "platform/app/Application.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Log.h"
+#include "platform/http/Url.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -25,6 +28,61 @@ void InstallGameManagerRun();
 namespace diceboard::app {
 
 using platform::Log;
+
+namespace {
+
+std::string CheckWebHost(std::string_view host) {
+    const std::string prefix = "--web-host " + std::string(host) + ": ";
+    if (!host.starts_with("http://") && !host.starts_with("https://")) {
+        return prefix + "not an http:// or https:// URL";
+    }
+    if (platform::http::Url::Parse(host)) {
+        return {};
+    }
+    // Say which part is wrong.
+    std::string_view authority = host.substr(host.find("://") + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (authority.find('@') != std::string_view::npos) {
+        return prefix + "user names and passwords are not supported";
+    }
+    std::string_view name = authority;
+    std::string_view port;
+    if (authority.starts_with('[')) {
+        std::size_t close = authority.find(']');
+        name = authority.substr(0, close == std::string_view::npos ? authority.size() : close + 1);
+        port = authority.substr(name.size());
+    } else if (std::size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
+        name = authority.substr(0, colon);
+        port = authority.substr(colon);
+    }
+    if (name.empty() || name == "[]") {
+        return prefix + "no host name";
+    }
+    if (!port.empty() && port != ":") {
+        return prefix + "the port must be a number from 1 to 65535";
+    }
+    return prefix + "not a usable URL";
+}
+
+}  // namespace
+
+std::string CheckBootOptions(const BootOptions& options) {
+    if (std::string error = CheckWebHost(options.webHost); !error.empty()) {
+        return error;
+    }
+    if (!VostrelEditorOptions::Parse(options.sdkSwitch)) {
+        return "--sdk-switch " + options.sdkSwitch +
+               ": not readable (default, on, never, or a list such as 1.5:off,8:on)";
+    }
+    for (const char* folder : kAssetFolders) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.assetRoot / folder, ec)) {
+            return "--assets " + options.assetRoot.string() + ": no " + folder +
+                   " folder there (the asset root is the folder that holds Assets/Res)";
+        }
+    }
+    return {};
+}
 
 bool Boot(const BootOptions& options) {
     auto switchOptions = VostrelEditorOptions::Parse(options.sdkSwitch);

@@ -50,4 +50,13 @@ inline constexpr const char* kMainScene = "Main";
 // False (logged) when an option is unusable (web host, SDK switch); nothing is started then.
 bool Boot(const BootOptions& options);
 
+// What the executable checks before it boots: the web host (http:// or https://, a host
+// name, a port from 1 to 65535 when one is given), the SDK switch setting, and an asset
+// root holding the folders the client reads (kAssetFolders). Empty when all is usable,
+// else one message naming the option and what is wrong with it.
+std::string CheckBootOptions(const BootOptions& options);
+
+// The folders below the asset root without which the client cannot start.
+inline constexpr const char* kAssetFolders[] = {"Assets/Res/UI", "Assets/Res/DB"};
+
 }  // namespace diceboard::app

@@ -1,13 +1,16 @@
 #include "app/InputScript.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <sstream>
+#include <vector>
 
+#include "app/ScreenObject.h"
+#include "app/TerminalText.h"
 #include "app/WindowDump.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Button.h"
 #include "platform/uikit/UIRuntime.h"
 #include "platform/uikit/UITextInput.h"
-#include "ui/CommonHelperUI.h"
 
 namespace diceboard::app {
 namespace {
@@ -23,29 +26,135 @@ std::string Trim(const std::string& s) {
     return s.substr(begin, end - begin + 1);
 }
 
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 }  // namespace
 
 InputScript::InputScript(Output print, std::function<void()> quit)
     : print_(std::move(print)), quit_(std::move(quit)) {}
 
-void InputScript::Feed(std::string line) {
+std::optional<double> InputScript::ParseSeconds(std::string_view text) {
+    // Digits with at most one '.', and a digit somewhere: "2", "0.5", "1.", ".25".
+    std::size_t digits = 0;
+    std::size_t dots = 0;
+    for (char c : text) {
+        if (IsDigit(c)) {
+            ++digits;
+        } else if (c == '.') {
+            ++dots;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || dots > 1) {
+        return std::nullopt;
+    }
+    // Leading zeros aside, more than four whole digits is past the limit; checked
+    // first so that a long run of digits is never converted.
+    std::size_t whole = text.find('.');
+    std::string_view integer = text.substr(0, whole);
+    integer.remove_prefix(std::min(integer.find_first_not_of('0'), integer.size()));
+    if (integer.size() > 4) {
+        return std::nullopt;
+    }
+    double value = 0;
+    auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0) ||
+        value > kMaxSeconds) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void InputScript::Feed(std::string line, std::size_t number) {
+    if (ended_) {
+        return;
+    }
     line = Trim(line);
     if (line.empty() || line[0] == '#') {
         return;
     }
-    pending_.push_back(std::move(line));
+    pending_.push_back({std::move(line), number, false, 0});
+}
+
+void InputScript::FeedTooLong(std::size_t number, std::size_t limit) {
+    if (ended_) {
+        return;
+    }
+    pending_.push_back({{}, number, true, limit});
+}
+
+void InputScript::EndOfInput() {
+    inputEnded_ = true;
+    Update(now_);
+}
+
+bool InputScript::Waiting() const {
+    return now_ < waitUntil_ || !waitForPath_.empty();
+}
+
+bool InputScript::Idle() const {
+    return pending_.empty() && !Waiting();
 }
 
 void InputScript::Update(double now) {
     now_ = now;
-    while (!pending_.empty() && now_ >= waitUntil_) {
-        std::string line = std::move(pending_.front());
+    if (ended_) {
+        return;
+    }
+    auto pollWaitFor = [this] {
+        if (waitForPath_.empty()) {
+            return;
+        }
+        if (ScreenObject::Find(waitForPath_).Visible()) {
+            waitForPath_.clear();
+        } else if (now_ >= waitForUntil_) {
+            Log::Errorf("[Input] waitfor: nothing shown at {} after {} s",
+                        TerminalText(waitForPath_), waitForLimit_);
+            waitForPath_.clear();
+        }
+    };
+    pollWaitFor();
+    while (!pending_.empty() && !Waiting()) {
+        Pending next = std::move(pending_.front());
         pending_.pop_front();
-        Run(line);
+        Run(next);
+        if (ended_) {
+            return;
+        }
+        pollWaitFor();
+    }
+    if (inputEnded_ && Idle()) {
+        Quit();
     }
 }
 
-void InputScript::Run(const std::string& line) {
+void InputScript::Quit() {
+    pending_.clear();
+    waitForPath_.clear();
+    ended_ = true;
+    quit_();
+}
+
+void InputScript::Run(const Pending& pending) {
+    if (pending.tooLong) {
+        Log::Errorf("[Input] line {} is longer than {} bytes; skipped", pending.number,
+                    pending.limit);
+        return;
+    }
+    const std::string& line = pending.line;
     std::istringstream in(line);
     std::string command;
     in >> command;
@@ -54,38 +163,63 @@ void InputScript::Run(const std::string& line) {
     rest = Trim(rest);
 
     if (command == "wait") {
-        char* end = nullptr;
-        double seconds = std::strtod(rest.c_str(), &end);
-        if (rest.empty() || end == nullptr || *end != '\0' || !(seconds >= 0)) {
-            Log::Errorf("[Input] bad wait: {}", line);
+        auto seconds = ParseSeconds(rest);
+        if (!seconds) {
+            Log::Errorf("[Input] bad wait: {} (seconds: a decimal number from 0 to {})",
+                        TerminalText(line), kMaxSeconds);
             return;
         }
-        waitUntil_ = now_ + seconds;
+        waitUntil_ = now_ + *seconds;
+    } else if (command == "waitfor") {
+        std::vector<std::string> words = Words(rest);
+        std::optional<double> seconds = kWaitForSeconds;
+        if (words.size() == 2) {
+            seconds = ParseSeconds(words[1]);
+        }
+        if (words.empty() || words.size() > 2 || !seconds) {
+            Log::Errorf("[Input] bad waitfor: {} (waitfor PATH [SECONDS], seconds from 0 to {})",
+                        TerminalText(line), kMaxSeconds);
+            return;
+        }
+        waitForPath_ = words[0];
+        waitForLimit_ = *seconds;
+        waitForUntil_ = now_ + *seconds;
     } else if (command == "tap") {
-        auto target = CommonHelperUI::GetTag(rest);
-        if (target == nullptr) {
-            Log::Errorf("[Input] tap: nothing at {}", rest);
-        } else if (!platform::uikit::UIRuntime::Get().Click(target)) {
-            Log::Errorf("[Input] tap refused at {} (hidden, untouchable or input locked)", rest);
+        ScreenObject target = ScreenObject::Find(rest);
+        bool tapped = false;
+        if (!target.Found()) {
+            Log::Errorf("[Input] tap: nothing at {}", TerminalText(rest));
+            return;
+        }
+        if (target.ui) {
+            tapped = platform::uikit::UIRuntime::Get().Click(target.ui);
+        } else if (auto button = target.node->GetComponent<platform::scene::Button>()) {
+            tapped = button->Press();
+        } else {
+            Log::Errorf("[Input] tap refused at {} (not a button)", TerminalText(rest));
+            return;
+        }
+        if (!tapped) {
+            Log::Errorf("[Input] tap refused at {} (hidden, untouchable or input locked)",
+                        TerminalText(rest));
         }
     } else if (command == "type") {
         std::size_t space = rest.find(' ');
         std::string path = rest.substr(0, space);
         std::string text = space == std::string::npos ? std::string() : rest.substr(space + 1);
-        auto target = path.empty() ? nullptr : CommonHelperUI::GetTag(path);
-        auto input = target ? target->TryAs<platform::uikit::UITextInput>() : nullptr;
+        ScreenObject target = path.empty() ? ScreenObject() : ScreenObject::Find(path);
+        auto input = target.ui ? target.ui->TryAs<platform::uikit::UITextInput>() : nullptr;
         if (input == nullptr) {
-            Log::Errorf("[Input] type: no text input at {}", path);
+            Log::Errorf("[Input] type: no text input at {}", TerminalText(path));
         } else {
             input->SimulateTyping(text);
         }
     } else if (command == "dump") {
-        print_(DumpWindowTree());
+        print_(DumpScreen());
     } else if (command == "quit") {
-        pending_.clear();
-        quit_();
+        Quit();
     } else {
-        Log::Errorf("[Input] unknown command: {}", line);
+        Log::Errorf("[Input] unknown command: {}", TerminalText(line));
     }
 }
 

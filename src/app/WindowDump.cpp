@@ -2,6 +2,11 @@
 
 #include <sstream>
 
+#include "app/ScreenObject.h"
+#include "app/TerminalText.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Text.h"
 #include "platform/uikit/Controller.h"
 #include "platform/uikit/ObjectKind.h"
 #include "platform/uikit/UIComponent.h"
@@ -20,18 +25,20 @@ void Dump(const std::shared_ptr<UIObject>& object, int depth, std::ostringstream
         return;
     }
     out << std::string(static_cast<std::size_t>(depth) * 2, ' ')
-        << (object->name.empty() ? "-" : object->name) << ' '
+        << (object->name.empty() ? "-" : TerminalText(object->name)) << ' '
         << platform::uikit::ObjectKindName(object->kind());
     if (!object->resourceName().empty()) {
-        out << " [" << object->packageName() << '/' << object->resourceName() << ']';
+        out << " [" << TerminalText(object->packageName()) << '/'
+            << TerminalText(object->resourceName()) << ']';
     }
     if (auto text = object->TryAs<UITextField>(); text && !text->text().empty()) {
-        out << " \"" << text->text() << '"';
+        out << " \"" << TerminalText(text->text()) << '"';
     }
     auto component = object->TryAs<UIComponent>();
     if (component) {
         for (const auto& controller : component->controllers()) {
-            out << " {" << controller->name << '=' << controller->selectedIndex() << '}';
+            out << " {" << TerminalText(controller->name) << '=' << controller->selectedIndex()
+                << '}';
         }
     }
     out << '\n';
@@ -42,7 +49,35 @@ void Dump(const std::shared_ptr<UIObject>& object, int depth, std::ostringstream
     }
 }
 
+void DumpNode(const platform::scene::Node& node, int depth, std::ostringstream& out) {
+    if (!node.activeSelf() || node.IsDestroyed()) {
+        return;
+    }
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ')
+        << (node.name().empty() ? "-" : TerminalText(node.name()));
+    if (node.GetComponent<platform::scene::Button>()) {
+        out << " button";
+    } else if (auto label = node.GetComponent<platform::scene::Text>()) {
+        out << " text \"" << TerminalText(label->text) << '"';
+    } else {
+        out << " node";
+    }
+    out << '\n';
+    for (const auto& child : node.children()) {
+        DumpNode(*child, depth + 1, out);
+    }
+}
+
 }  // namespace
+
+std::string DumpScreen() {
+    std::string text = DumpWindowTree();
+    std::ostringstream out;
+    for (const auto& root : ScreenObject::EngineUiRoots()) {
+        DumpNode(*root, 0, out);
+    }
+    return text + out.str();
+}
 
 std::string DumpWindowTree(std::shared_ptr<UIObject> root) {
     if (root == nullptr) {

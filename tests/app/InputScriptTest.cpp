@@ -2,18 +2,24 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/InputScript.h"
+#include "app/TerminalText.h"
 #include "app/WindowDump.h"
 #include "platform/app/LineInput.h"
 #include "platform/core/Delegate.h"
 #include "platform/core/Log.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Screen.h"
 #include "platform/uikit/UIComponent.h"
 #include "platform/uikit/UIPackage.h"
 #include "platform/uikit/UIRoot.h"
 #include "platform/uikit/UIRuntime.h"
 #include "platform/uikit/UITextInput.h"
+#include "shell/MessageBox.h"
 #include "ui/FUI.h"
 #include "ui/LayerManager.h"
 #include "ui/PanelManager.h"
@@ -58,6 +64,9 @@ class InputScriptTest : public ::testing::Test {
             platform::uikit::UIPackage::CreateObject("Script", "Form"), LayerEnum::Panel, 0);
     }
     void TearDown() override {
+        MessageBox::CloseAll();
+        MessageBox::Dispose();
+        platform::scene::SceneManager::Instance().DestroyAll();
         PanelManager::Instance().Init();
         UIRuntime::Reset();
     }
@@ -131,28 +140,315 @@ TEST_F(InputScriptTest, DumpShowsVisibleObjectsAndQuitEndsTheScript) {
     EXPECT_EQ(form->taps, 0);
 }
 
-TEST(LineInput, DeliversTheLinesOfAFileThenEnds) {
-    auto path = std::filesystem::temp_directory_path() / "diceboard_line_input_test.txt";
-    {
-        std::ofstream out(path);
-        out << "wait 1\r\ntap A,b\n\nquit";
-    }
-    platform::app::LineInput input(path.string());
-    std::vector<std::string> lines;
-    for (int spins = 0; spins < 1000000 && !input.AtEnd(); ++spins) {
-        if (auto line = input.Next()) {
-            lines.push_back(*line);
-        }
-    }
-    EXPECT_EQ(lines, (std::vector<std::string>{"wait 1", "tap A,b", "", "quit"}));
-    std::filesystem::remove(path);
+TEST_F(InputScriptTest, TheEngineBoxIsDumpedAndItsButtonsTappedByPath) {
+    platform::LogCapture log;
+    std::vector<bool> answers;
+    MessageBox::Show(
+        "Title", "Retry?", [&](bool ok) { answers.push_back(ok); }, "Retry", "Quit");
+    InputScript script = Script();
+    script.Feed("dump");
+    script.Feed("tap MessageBox,Buttons,Ok");
+    script.Update(0);
+    EXPECT_NE(printed.find("okBtn button [Script/Btn]"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("MessageBox node\n"
+                           "  Title text \"Title\"\n"
+                           "  Content node\n"
+                           "    Text text \"Retry?\"\n"
+                           "  Buttons node\n"
+                           "    Ok button\n"
+                           "      Text text \"Retry\"\n"
+                           "    No button\n"
+                           "      Text text \"Quit\"\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(answers, std::vector<bool>{true});
+
+    // Closed, the box is off the dump and its buttons refuse a tap.
+    printed.clear();
+    script.Feed("dump");
+    script.Feed("tap MessageBox,Buttons,No");
+    script.Feed("tap MessageBox,Buttons,Nothing");
+    script.Feed("tap MessageBox,Title");
+    script.Update(1);
+    EXPECT_EQ(printed.find("MessageBox"), std::string::npos) << printed;
+    EXPECT_TRUE(log.Contains("[Input] tap refused at MessageBox,Buttons,No"));
+    EXPECT_TRUE(log.Contains("[Input] tap: nothing at MessageBox,Buttons,Nothing"));
+    EXPECT_TRUE(log.Contains("[Input] tap refused at MessageBox,Title (not a button)"));
+    EXPECT_EQ(answers, std::vector<bool>{true});
+
+    // Shown again (the reused box), the second button answers.
+    MessageBox::Show(
+        "Title", "Again?", [&](bool ok) { answers.push_back(ok); }, "Retry", "Quit");
+    script.Feed("tap MessageBox,Buttons,No");
+    script.Update(2);
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
 }
 
-TEST(LineInput, MissingFileEndsAtOnceWithAReason) {
-    platform::app::LineInput input("/nonexistent/diceboard/input.txt");
+TEST_F(InputScriptTest, WaitForGoesOnInTheFrameTheObjectShows) {
+    platform::LogCapture log;
+    InputScript script = Script();
+    form->NodeGO->asCom()->GetChild("okBtn")->set_visible(false);
+    for (const char* line :
+         {"waitfor Form,okBtn 5", "tap Form,okBtn", "waitfor MessageBox,Buttons,Ok", "dump"}) {
+        script.Feed(line);
+    }
+    script.Update(10.0);
+    script.Update(14.9);
+    EXPECT_FALSE(script.Idle());
+    EXPECT_EQ(form->taps, 0);
+    form->NodeGO->asCom()->GetChild("okBtn")->set_visible(true);
+    script.Update(14.95);
+    EXPECT_EQ(form->taps, 1);     // the tap ran in the same update
+    EXPECT_FALSE(script.Idle());  // now waiting for the box, default limit 30 s
+    MessageBox::Show("t", "c", {}, "a", "b");
+    script.Update(15.0);
+    EXPECT_TRUE(script.Idle());
+    EXPECT_NE(printed.find("Ok button"), std::string::npos) << printed;
+    EXPECT_FALSE(log.Contains("waitfor"));
+}
+
+TEST_F(InputScriptTest, WaitForFailsPastItsLimitNamingThePathAndTheScriptGoesOn) {
+    platform::LogCapture log;
+    InputScript script = Script();
+    form->NodeGO->set_visible(false);  // a hidden parent hides the button
+    for (const char* line :
+         {"waitfor Form,okBtn 2.5", "waitfor Nothing,here", "dump", "waitfor Form,okBtn 0"}) {
+        script.Feed(line);
+    }
+    script.Update(100.0);
+    script.Update(102.4);
+    EXPECT_FALSE(log.Contains("[Input] waitfor"));
+    script.Update(102.5);
+    EXPECT_TRUE(log.Contains("[Input] waitfor: nothing shown at Form,okBtn after 2.5 s"));
+    script.Update(132.4);
+    EXPECT_TRUE(printed.empty());
+    script.Update(132.5);
+    EXPECT_TRUE(log.Contains("[Input] waitfor: nothing shown at Nothing,here after 30 s"));
+    EXPECT_NE(printed.find("Root component"), std::string::npos) << printed;
+    EXPECT_TRUE(log.Contains("[Input] waitfor: nothing shown at Form,okBtn after 0 s"));
+    EXPECT_TRUE(script.Idle());
+}
+
+TEST_F(InputScriptTest, TheEndOfTheInputQuitsOnceEverythingHasRun) {
+    InputScript script = Script();
+    script.Update(10.0);
+    script.Feed("wait 2");
+    script.Feed("tap Form,okBtn");
+    script.EndOfInput();
+    script.Update(11.9);
+    EXPECT_EQ(quits, 0);
+    script.Update(12.0);
+    EXPECT_EQ(form->taps, 1);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(script.ended());
+    script.Feed("tap Form,okBtn");  // after the end: dropped
+    script.EndOfInput();
+    script.Update(13.0);
+    EXPECT_EQ(form->taps, 1);
+    EXPECT_EQ(quits, 1);
+
+    InputScript empty = Script();
+    empty.EndOfInput();
+    EXPECT_EQ(quits, 2);
+}
+
+TEST(InputScriptSeconds, OnlyFiniteDecimalsFromZeroTo3600) {
+    struct Case {
+        const char* text;
+        std::optional<double> seconds;
+    };
+    const Case cases[] = {
+        {"0", 0.0},
+        {"2", 2.0},
+        {"0.5", 0.5},
+        {".25", 0.25},
+        {"1.", 1.0},
+        {"3600", 3600.0},
+        {"0003600.000", 3600.0},
+        {"3600.001", std::nullopt},
+        {"3601", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {"-0", std::nullopt},
+        {"inf", std::nullopt},
+        {"infinity", std::nullopt},
+        {"nan", std::nullopt},
+        {"1e2", std::nullopt},
+        {"1E2", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1,5", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"soon", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InputScript::ParseSeconds(c.text), c.seconds) << '"' << c.text << '"';
+    }
+    // A huge run of digits is refused without being converted; leading zeros are fine.
+    EXPECT_EQ(InputScript::ParseSeconds(std::string(60000, '9')), std::nullopt);
+    EXPECT_EQ(InputScript::ParseSeconds(std::string(60000, '0') + "12.5"), 12.5);
+}
+
+TEST_F(InputScriptTest, RefusedLinesNameThemselvesTerminalSafe) {
+    platform::LogCapture log;
+    InputScript script = Script();
+    script.Feed("wait inf");
+    script.Feed("wait 1e2", 2);
+    script.Feed("waitfor", 3);
+    script.Feed("waitfor Form,okBtn 0x10", 4);
+    script.Feed("waitfor Form,okBtn 1 2", 5);
+    script.FeedTooLong(6, 65536);
+    script.Feed("jump\x1b[2J\x07", 7);
+    script.Feed("tap Form,\x1b]0;title\x07", 8);
+    script.Update(0);
+    EXPECT_TRUE(log.Contains("[Input] bad wait: wait inf"));
+    EXPECT_TRUE(log.Contains("[Input] bad wait: wait 1e2"));
+    EXPECT_TRUE(log.Contains("[Input] bad waitfor: waitfor ("));
+    EXPECT_TRUE(log.Contains("[Input] bad waitfor: waitfor Form,okBtn 0x10"));
+    EXPECT_TRUE(log.Contains("[Input] bad waitfor: waitfor Form,okBtn 1 2"));
+    EXPECT_TRUE(log.Contains("[Input] line 6 is longer than 65536 bytes; skipped"));
+    EXPECT_TRUE(log.Contains("[Input] unknown command: jump\\x1b[2J\\x07"));
+    EXPECT_TRUE(log.Contains("[Input] tap: nothing at Form,\\x1b]0;title\\x07"));
+    for (const auto& line : log.Lines()) {
+        for (char c : line.text) {
+            EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << line.text;
+        }
+    }
+    EXPECT_TRUE(script.Idle());  // no refused wait holds the script
+}
+
+TEST_F(InputScriptTest, TypedControlBytesAreDumpedEscaped) {
+    InputScript script = Script();
+    script.Feed("type Form,name a\x1b[31mb\x7f");
+    script.Feed("dump");
+    script.Update(0);
+    EXPECT_NE(printed.find("name input \"a\\x1b[31mb\\x7f\""), std::string::npos) << printed;
+    EXPECT_EQ(printed.find('\x1b'), std::string::npos);
+}
+
+TEST(TerminalText, EscapesControlsAndMalformedUtf8AndKeepsText) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"plain text, 1.5 s", "plain text, 1.5 s"},
+        {"提示 José", "提示 José"},
+        {"tab\tnl\ncr\rnul" + std::string(1, '\0'), "tab\\x09nl\\x0acr\\x0dnul\\x00"},
+        {"\x1b[31mred\x7f", "\\x1b[31mred\\x7f"},
+        {"back\\slash", "back\\\\slash"},
+        {"\xc2\x9b"
+         "1m",
+         "\\xc2\\x9b1m"},          // U+009B, the one-byte CSI
+        {"\xc2\xa0", "\xc2\xa0"},  // U+00A0 is text
+        {"\x9b"
+         "1m",
+         "\\x9b1m"},                                   // a lone continuation byte
+        {"\xe4\xbd", "\\xe4\\xbd"},                    // cut short
+        {"\xc0\xaf", "\\xc0\\xaf"},                    // overlong
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // past U+10FFFF
+        {"\xf0\x9f\x8e\xb2", "\xf0\x9f\x8e\xb2"},      // a die
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TerminalText(c.in), c.out) << c.in;
+    }
+}
+
+class LineInputTest : public ::testing::Test {
+  protected:
+    LineInputTest() {
+        path = std::filesystem::temp_directory_path() /
+               ("diceboard-line-input-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    ~LineInputTest() override { std::filesystem::remove_all(path); }
+
+    void Write(const std::string& text) const {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    static std::vector<platform::app::InputLine> ReadAll(platform::app::LineInput& input) {
+        std::vector<platform::app::InputLine> lines;
+        for (long spins = 0; spins < 100000000 && !input.AtEnd(); ++spins) {
+            if (auto line = input.Next()) {
+                lines.push_back(std::move(*line));
+            }
+        }
+        return lines;
+    }
+
+    std::filesystem::path path;
+};
+
+TEST_F(LineInputTest, DeliversNumberedLinesThenEnds) {
+    Write("wait 1\r\ntap A,b\n\nquit");
+    platform::app::LineInput input(path.string());
+    std::vector<std::string> texts;
+    std::vector<std::size_t> numbers;
+    for (const auto& line : ReadAll(input)) {
+        EXPECT_FALSE(line.tooLong);
+        texts.push_back(line.text);
+        numbers.push_back(line.number);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"wait 1", "tap A,b", "", "quit"}));
+    EXPECT_EQ(numbers, (std::vector<std::size_t>{1, 2, 3, 4}));
+}
+
+TEST_F(LineInputTest, ALineOverTheLimitIsRefusedByNumberAndTheNextLinesGoOn) {
+    const std::size_t limit = platform::app::LineInput::kMaxLine;
+    Write(std::string(limit, 'a') + "\n" +          // at the limit
+          std::string(limit, 'b') + "\r\n" +        // at the limit, with its "\r"
+          std::string(limit + 1, 'c') + "\n" +      // one over
+          std::string(3 * limit, 'd') + "\n" +      // many reads long
+          "dump\n" + std::string(limit + 5, 'e'));  // over, without a line end
+    platform::app::LineInput input(path.string());
+    auto lines = ReadAll(input);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0].text, std::string(limit, 'a'));
+    EXPECT_EQ(lines[1].text, std::string(limit, 'b'));
+    for (std::size_t i : {2u, 3u, 5u}) {
+        EXPECT_TRUE(lines[i].tooLong) << i;
+        EXPECT_TRUE(lines[i].text.empty()) << i;
+        EXPECT_EQ(lines[i].number, i + 1);
+    }
+    EXPECT_FALSE(lines[4].tooLong);
+    EXPECT_EQ(lines[4].text, "dump");
+}
+
+TEST_F(LineInputTest, ReadsAheadOnlyAFewLines) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) {
+        text += "dump\n";
+    }
+    Write(text);
+    platform::app::LineInput input(path.string());
+    const std::size_t ahead = platform::app::LineInput::kReadAhead;
+    for (long spins = 0; spins < 100000000 && input.waiting() < ahead; ++spins) {
+    }
+    // Untaken lines hold the reader: the count stays put, far from the end of the file.
+    for (int spins = 0; spins < 100000; ++spins) {
+        ASSERT_EQ(input.waiting(), ahead);
+    }
+    EXPECT_FALSE(input.AtEnd());
+    EXPECT_EQ(ReadAll(input).size(), 100000u);
+}
+
+TEST_F(LineInputTest, AMissingFileOrADirectoryIsRefusedWithTheReason) {
+    {
+        platform::app::LineInput input(path.string());
+        EXPECT_TRUE(input.AtEnd());
+        EXPECT_FALSE(input.Next().has_value());
+        EXPECT_EQ(input.error(), "cannot read " + path.string() + ": No such file or directory");
+    }
+    std::filesystem::create_directories(path);
+    platform::app::LineInput input(path.string());
     EXPECT_TRUE(input.AtEnd());
-    EXPECT_FALSE(input.Next().has_value());
-    EXPECT_NE(input.error().find("cannot open"), std::string::npos);
+    EXPECT_EQ(input.error(), "cannot read " + path.string() + ": it is a directory");
 }
 
 }  // namespace

@@ -1,37 +1,35 @@
 #!/usr/bin/env bash
 # The executable as a user runs it: against the dev server, driven by an input
 # script, it shows the login window, logs a new account in and prints the tree.
-# The waits leave the loaded machine of a full test run time to boot.
+# The script waits for what it needs to see (waitfor, and the client's log), never
+# for a guessed time.
 # Usage: executable_login.sh DICEBOARD DEVSERVER
 set -euo pipefail
 client=$1
 server=$2
-work=$(mktemp -d)
-trap 'exec 3>&- || true; rm -rf "$work"' EXIT
+source "$(dirname "$0")/executable_common.sh"
 
-exec 3> >("$server" >"$work/server.out" 2>"$work/server.err")
-for _ in $(seq 200); do
-  grep -q '^web host: ' "$work/server.out" 2>/dev/null && break
-  sleep 0.05
-done
-host=$(sed -n 's/^web host: //p' "$work/server.out")
-[ -n "$host" ] || { echo "the dev server did not start" >&2; exit 1; }
-
-cat >"$work/input" <<'INPUT'
-wait 3
+start_server
+# The input stays open (fd 4) until the login has been seen in the client's log.
+mkfifo "$work/input"
+exec 4<>"$work/input"
+cat >&4 <<'INPUT'
+waitfor LoginUI,loginBtn
 dump
 type LoginUI,accounts,openIdText smoke-player
 tap LoginUI,loginBtn
-wait 2
-quit
 INPUT
 "$client" --web-host "$host" --data-dir "$work/data" --sdk-switch on --input "$work/input" \
-  >"$work/client.out" 2>"$work/client.err"
+  >"$work/client.out" 2>"$work/client.err" 4>&- &
+client_pid=$!
+poll "$work/client.err" 'Event:  Login_Enter' || fail "the login did not complete"
+printf 'quit\n' >&4
+status=0
+wait "$client_pid" || status=$?
 
-fail() { echo "$1" >&2; echo "--- client stdout" >&2; cat "$work/client.out" >&2;
-         echo "--- client stderr" >&2; tail -n 40 "$work/client.err" >&2; exit 1; }
+[ "$status" -eq 0 ] || fail "exit status $status"
 grep -q 'component \[Login/LoginUI\]' "$work/client.out" || fail "no login window in the dump"
 grep -q 'loginBtn button \[Login/LoginBtn\]' "$work/client.out" || fail "no login button in the dump"
 grep -q 'player created for smoke-player' "$work/server.err" || fail "no player was created"
-grep -q 'Event:  Login_Enter' "$work/client.err" || fail "the login did not complete"
+[ "$(stat -c %a "$work/data/settings.dat")" = 600 ] || fail "the settings file is not owner-only"
 echo "executable login: ok"

@@ -161,7 +161,7 @@ WsScript& WsScript::StallHandshake() {
     return *this;
 }
 
-TestServer::TestServer(Tls tls) : state_(std::make_shared<State>(tls)) {
+TestServer::TestServer(Tls tls, std::uint16_t port) : state_(std::make_shared<State>(tls)) {
     if (tls != Tls::None) {
         namespace ssl = boost::asio::ssl;
         const TestCertificate& certificate = CertificateFor(tls);
@@ -169,7 +169,7 @@ TestServer::TestServer(Tls tls) : state_(std::make_shared<State>(tls)) {
         state_->ssl->use_certificate_chain(boost::asio::buffer(certificate.cert_pem));
         state_->ssl->use_private_key(boost::asio::buffer(certificate.key_pem), ssl::context::pem);
     }
-    boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), 0);
+    boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), port);
     state_->acceptor.open(endpoint.protocol());
     state_->acceptor.set_option(boost::asio::socket_base::reuse_address(true));
     state_->acceptor.bind(endpoint);

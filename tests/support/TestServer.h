@@ -119,7 +119,9 @@ class TestServer {
         WrongHost,  // certificate from the test CA for another host name
     };
 
-    explicit TestServer(Tls tls = Tls::None);
+    // Listens on `port` of 127.0.0.1, a free one for 0; throws
+    // boost::system::system_error when the port cannot be bound.
+    explicit TestServer(Tls tls = Tls::None, std::uint16_t port = 0);
     ~TestServer();  // cuts every connection and joins the threads
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;

@@ -3,16 +3,21 @@
 // the server key and the activation steps over HTTP, and on its WebSocket answers
 // the login (a first login of an account asks for a player) and the heartbeat.
 //
-//   diceboard-devserver        prints "web host: http://127.0.0.1:PORT", runs until
-//                              its standard input closes or it is interrupted
+//   diceboard-devserver [--port N]   prints "web host: http://127.0.0.1:PORT" as its
+//                                    first line and runs until SIGINT or SIGTERM
+#include <pthread.h>
+#include <signal.h>
+
 #include <atomic>
-#include <csignal>
+#include <boost/system/system_error.hpp>
+#include <charconv>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
+#include <string_view>
 
 #include "messages/FRAME.h"
 #include "messages/LOGIN.h"
@@ -30,10 +35,14 @@ using diceboard::testing::TestHttpRequest;
 using diceboard::testing::TestServer;
 using diceboard::testing::WsScript;
 
-std::atomic<bool> stop{false};
-
-void OnSignal(int) {
-    stop = true;
+void Usage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: diceboard-devserver [--port N]\n\n"
+                 "A local web host and game server for trying the diceboard client. Prints\n"
+                 "\"web host: http://127.0.0.1:PORT\" as its first line, then serves until\n"
+                 "SIGINT or SIGTERM.\n\n"
+                 "  --port N   the loopback port to listen on, 1 to 65535 (default: a free one)\n"
+                 "  --help     print this text\n");
 }
 
 std::string Config(const std::string& wsUrl) {
@@ -110,8 +119,53 @@ class GameServer {
 
 }  // namespace
 
-int main() {
-    TestServer server;
+int main(int argc, char** argv) {
+    std::uint16_t port = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
+            return 0;
+        }
+        std::string_view value;
+        if (arg == "--port" && i + 1 < argc) {
+            value = argv[++i];
+        } else if (arg.starts_with("--port=")) {
+            value = arg.substr(7);
+        } else {
+            std::fprintf(stderr, "diceboard-devserver: unknown or incomplete option %s\n\n",
+                         argv[i]);
+            Usage(stderr);
+            return 2;
+        }
+        unsigned number = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
+            number < 1 || number > 65535) {
+            std::fprintf(stderr, "diceboard-devserver: --port %.*s: not a port from 1 to 65535\n",
+                         static_cast<int>(value.size()), value.data());
+            return 2;
+        }
+        port = static_cast<std::uint16_t>(number);
+    }
+
+    // The signals are taken by sigwait below; blocked before the server's threads start,
+    // so that none of them receives one.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::unique_ptr<TestServer> owned;
+    try {
+        owned = std::make_unique<TestServer>(TestServer::Tls::None, port);
+    } catch (const boost::system::system_error& e) {
+        std::fprintf(stderr, "diceboard-devserver: cannot listen on 127.0.0.1:%u: %s\n",
+                     static_cast<unsigned>(port), e.code().message().c_str());
+        return 1;
+    }
+    TestServer& server = *owned;
     const std::string ws = server.WsUrl();
     server.Route("GET", "/jump_version.json", [ws](const TestHttpRequest&) {
         return TestHttpReply{200, Config(ws), "application/json"};
@@ -130,18 +184,9 @@ int main() {
 
     std::printf("web host: %s\n", server.HttpUrl("").c_str());
     std::fflush(stdout);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    // Stops when its standard input closes (the script that started it ended) or on a signal.
-    std::thread watcher([] {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-        }
-        stop = true;
-    });
-    watcher.detach();
-    while (!stop) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    int received = 0;
+    while (sigwait(&stopSignals, &received) != 0) {
     }
+    std::fprintf(stderr, "[devserver] stopped by %s\n", strsignal(received));
     return 0;
 }

@@ -1,42 +1,48 @@
 #include "platform/app/LineInput.h"
 
-#include <fstream>
-#include <iostream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/Log.h"
 
 namespace diceboard::platform::app {
 namespace {
 
-void ReadAll(std::istream& in, std::mutex& mutex, std::deque<std::string>& lines, bool& ended) {
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        std::lock_guard lock(mutex);
-        lines.push_back(line);
-    }
-    std::lock_guard lock(mutex);
-    ended = true;
-}
+constexpr std::size_t kChunk = 64 * 1024;
 
 }  // namespace
 
-LineInput::LineInput(const std::string& source) {
-    auto shared = shared_;
-    if (source == "-") {
-        // Standard input may never end; the thread is detached at destruction.
-        reader_ = std::thread(
-            [shared] { ReadAll(std::cin, shared->mutex, shared->lines, shared->ended); });
-        return;
+LineInput::Shared::~Shared() {
+    if (ownsFd && fd >= 0) {
+        ::close(fd);
     }
-    auto file = std::make_shared<std::ifstream>(source);
-    if (!*file) {
-        error_ = "cannot open " + source;
+}
+
+LineInput::LineInput(const std::string& source, std::size_t maxLine) {
+    int fd = 0;
+    if (source != "-") {
+        fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            error_ = "cannot read " + source + ": " + std::strerror(errno);
+            shared_->ended = true;
+            return;
+        }
+        shared_->ownsFd = true;
+    }
+    shared_->fd = fd;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        error_ = "cannot read " + source + ": it is a directory";
         shared_->ended = true;
         return;
     }
-    reader_ = std::thread(
-        [shared, file] { ReadAll(*file, shared->mutex, shared->lines, shared->ended); });
+    auto shared = shared_;
+    reader_ = std::thread([shared, maxLine] { Read(*shared, maxLine); });
 }
 
 LineInput::~LineInput() {
@@ -46,24 +52,117 @@ LineInput::~LineInput() {
     bool ended;
     {
         std::lock_guard lock(shared_->mutex);
+        shared_->stop = true;
         ended = shared_->ended;
     }
+    shared_->taken.notify_all();
     if (ended) {
         reader_.join();
     } else {
-        // Still blocked on a read: the thread holds the shared queue alive by itself.
+        // Possibly blocked on a read that may never return (a terminal): the thread
+        // holds the shared state, and with it the descriptor, alive by itself.
         reader_.detach();
     }
 }
 
-std::optional<std::string> LineInput::Next() {
-    std::lock_guard lock(shared_->mutex);
-    if (shared_->lines.empty()) {
-        return std::nullopt;
+void LineInput::Read(Shared& shared, std::size_t maxLine) {
+    std::vector<char> chunk(kChunk);
+    std::string current;
+    bool tooLong = false;
+    std::size_t number = 0;
+
+    // False once the owner has gone.
+    auto emit = [&]() {
+        InputLine line;
+        line.number = ++number;
+        if (!tooLong && !current.empty() && current.back() == '\r') {
+            current.pop_back();
+        }
+        line.tooLong = tooLong || current.size() > maxLine;
+        if (!line.tooLong) {
+            line.text = std::move(current);
+        }
+        current.clear();
+        tooLong = false;
+        std::unique_lock lock(shared.mutex);
+        shared.taken.wait(lock, [&] { return shared.stop || shared.lines.size() < kReadAhead; });
+        if (shared.stop) {
+            return false;
+        }
+        shared.lines.push_back(std::move(line));
+        return true;
+    };
+    // One byte over the limit is kept so that a "\r" before the "\n" does not count.
+    auto append = [&](const char* data, std::size_t size) {
+        if (tooLong) {
+            return;
+        }
+        if (current.size() + size > maxLine + 1) {
+            tooLong = true;
+            std::string().swap(current);
+            return;
+        }
+        current.append(data, size);
+    };
+
+    auto run = [&] {
+        bool open = true;
+        while (open) {
+            ssize_t n = ::read(shared.fd, chunk.data(), chunk.size());
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                Log::Errorf("[Input] reading stopped: {}", std::strerror(errno));
+            }
+            if (n <= 0) {
+                if (!current.empty() || tooLong) {
+                    emit();
+                }
+                return;
+            }
+            const char* data = chunk.data();
+            std::size_t size = static_cast<std::size_t>(n);
+            while (size > 0) {
+                const char* newline = static_cast<const char*>(std::memchr(data, '\n', size));
+                if (newline == nullptr) {
+                    append(data, size);
+                    break;
+                }
+                auto length = static_cast<std::size_t>(newline - data);
+                append(data, length);
+                if (!emit()) {
+                    return;
+                }
+                data += length + 1;
+                size -= length + 1;
+            }
+            std::lock_guard lock(shared.mutex);
+            open = !shared.stop;
+        }
+    };
+    run();
+    std::lock_guard lock(shared.mutex);
+    shared.ended = true;
+}
+
+std::optional<InputLine> LineInput::Next() {
+    std::optional<InputLine> line;
+    {
+        std::lock_guard lock(shared_->mutex);
+        if (shared_->lines.empty()) {
+            return std::nullopt;
+        }
+        line = std::move(shared_->lines.front());
+        shared_->lines.pop_front();
     }
-    std::string line = std::move(shared_->lines.front());
-    shared_->lines.pop_front();
+    shared_->taken.notify_one();
     return line;
+}
+
+std::size_t LineInput::waiting() {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->lines.size();
 }
 
 bool LineInput::AtEnd() {

@@ -6,9 +6,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/app/Application.h"
@@ -103,18 +102,52 @@ void StoredSettings::Open(std::filesystem::path file) {
 
 void StoredSettings::Load() {
     values_.clear();
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
+    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            KeepUnreadable(std::strerror(errno));
+        }
         return;  // no file yet: an empty store
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = Parse(text.str());
+    std::string text;
+    char buffer[16 * 1024];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            int saved = errno;
+            ::close(fd);
+            KeepUnreadable(std::strerror(saved));
+            return;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    auto parsed = Parse(text);
     if (!parsed) {
-        Log::Errorf("[settings] {} is corrupt; starting with empty settings", file_.string());
+        KeepUnreadable("corrupt");
         return;
     }
     values_ = std::move(*parsed);
+}
+
+void StoredSettings::KeepUnreadable(std::string_view why) {
+    // Moved aside rather than overwritten by the next save: the saved account in it
+    // may still be recovered by hand. Only the latest such file is kept.
+    std::filesystem::path kept = file_;
+    kept += ".corrupt";
+    if (::rename(file_.c_str(), kept.c_str()) != 0) {
+        Log::Errorf(
+            "[settings] {} cannot be read ({}) nor kept as {}: {}; starting with empty "
+            "settings",
+            file_.string(), why, kept.string(), std::strerror(errno));
+        return;
+    }
+    ::chmod(kept.c_str(), 0600);  // it may hold the login cookie
+    Log::Errorf("[settings] {} cannot be read ({}); kept as {}; starting with empty settings",
+                file_.string(), why, kept.string());
 }
 
 std::int32_t StoredSettings::GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -242,20 +275,19 @@ bool StoredSettings::Save() {
         std::filesystem::create_directories(dir, ec);
     }
     std::string data = Serialize(values_);
-    std::filesystem::path temp = file_;
-    temp += ".tmp";
+    // A name of its own for each save: two writers never share a temporary file.
+    std::string temp = file_.string() + ".XXXXXX";
 
     auto fail = [&](const char* step) {
         Log::Errorf("[settings] could not save {}: {} failed: {}", file_.string(), step,
                     std::strerror(errno));
         return false;
     };
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created readable by its owner only
     if (fd < 0) {
         return fail("open");
     }
-    // An older temporary file may carry wider permissions.
-    if (::fchmod(fd, 0600) != 0 || !WriteAll(fd, data) || ::fsync(fd) != 0) {
+    if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
         int saved = errno;
         ::close(fd);
         ::unlink(temp.c_str());

@@ -11,12 +11,14 @@
 namespace diceboard::platform::settings {
 
 // The phone's stored settings: integers and texts by key, all in one file.
-// Every change is written at once by replacing the file atomically (temporary
-// file, fsync, rename), so a process killed at any moment leaves the earlier
-// or the new contents, never a torn file. The file is readable by its owner
-// only: it holds the login cookie. Keys are opaque texts (a player's name is
-// part of one); they never become paths. A corrupt file is logged and read as
-// empty. Main thread only.
+// Every change is written at once by replacing the file atomically (a
+// temporary file of a unique name, fsync, rename), so a process killed at any
+// moment leaves the earlier or the new contents, never a torn file. The file
+// is readable by its owner only: it holds the login cookie. Keys are opaque
+// texts (a player's name is part of one); they never become paths. A file that
+// cannot be read (corrupt, or refused) is kept beside as "<file>.corrupt", the
+// latest only, logged with that name, and the store starts empty. One process
+// at a time uses a data directory (DataDirectory). Main thread only.
 class StoredSettings {
   public:
     // The settings file "settings.dat" in the application's data directory,
@@ -56,6 +58,8 @@ class StoredSettings {
     using Value = std::variant<std::int32_t, std::string>;
 
     void Load();
+    // Moves a file that cannot be read to "<file>.corrupt" (replacing an older one).
+    void KeepUnreadable(std::string_view why);
 
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;

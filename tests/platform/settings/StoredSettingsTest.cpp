@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,13 +120,25 @@ TEST_F(StoredSettingsTest, CorruptFileIsLoggedAndReadAsEmpty) {
         "diceboard-settings 1\ns a b\nend 1\nextra\n",
         "diceboard-settings 1\nq a b\nend 1\n",
     };
+    const fs::path kept = file.string() + ".corrupt";
     for (const auto& text : cases) {
         WriteFile(text);
+        ::chmod(file.c_str(), 0644);
         LogCapture log;
         StoredSettings s(file);
         EXPECT_FALSE(s.HasKey("a")) << text;
-        EXPECT_TRUE(log.Contains("corrupt")) << text;
-        // The next change replaces the broken file with a sound one.
+        EXPECT_TRUE(
+            log.Contains(file.string() + " cannot be read (corrupt); kept as " + kept.string()))
+            << text;
+        // The broken file is kept aside, the latest only, owner-only...
+        std::ifstream in(kept, std::ios::binary);
+        std::ostringstream keptText;
+        keptText << in.rdbuf();
+        EXPECT_EQ(keptText.str(), text);
+        struct stat st {};
+        ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        // ...and the next change writes a sound one beside it.
         s.SetInt("fresh", 1);
         EXPECT_EQ(StoredSettings(file).GetInt("fresh"), 1);
     }
@@ -135,18 +148,70 @@ TEST_F(StoredSettingsTest, CorruptFileIsLoggedAndReadAsEmpty) {
     EXPECT_FALSE(log.Contains("corrupt"));
 }
 
-TEST_F(StoredSettingsTest, FailedSaveKeepsTheEarlierFile) {
+TEST_F(StoredSettingsTest, AFileThatCannotBeReadIsKeptAsideToo) {
+    // Read as a file, a directory fails the way a bad disk does, and whoever runs this.
+    fs::create_directories(file / "inside");
+    LogCapture log;
+    StoredSettings s(file);
+    EXPECT_TRUE(log.Contains(file.string() + " cannot be read (Is a directory); kept as " +
+                             file.string() + ".corrupt"));
+    EXPECT_TRUE(fs::is_directory(file.string() + ".corrupt/inside"));
+    s.SetInt("fresh", 1);
+    EXPECT_EQ(StoredSettings(file).GetInt("fresh"), 1);
+}
+
+TEST_F(StoredSettingsTest, FailedSaveKeepsTheEarlierFileAndNoTemporaryFile) {
     StoredSettings s(file);
     s.SetString("cookie", "old");
     const std::string before = FileText();
-    // A directory where the temporary file goes makes the write fail.
-    fs::create_directories(fs::path(file.string() + ".tmp"));
+    // A file size limit below the new contents makes the write fail.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     LogCapture log;
-    s.SetString("cookie", "new");
-    EXPECT_FALSE(s.Save());
+    s.SetString("cookie", std::string(64 * 1024, 'n'));
+    bool saved_ok = s.Save();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(saved_ok);
     EXPECT_TRUE(log.Contains("could not save"));
     EXPECT_EQ(FileText(), before);
     EXPECT_EQ(StoredSettings(file).GetString("cookie"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()),
+              1);
+}
+
+TEST_F(StoredSettingsTest, TwoWritersOnOneFileNeverFailNorTearIt) {
+    // Each save has a temporary file of its own, so concurrent saves replace the file
+    // one after the other instead of taking each other's temporary file away.
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StoredSettings s(file);
+            for (int i = 0; i < 300; ++i) {
+                s.SetInt("counter", i);
+                if (!s.Save()) {
+                    std::_Exit(1);
+                }
+            }
+            std::_Exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    LogCapture log;
+    EXPECT_EQ(StoredSettings(file).GetInt("counter"), 299);
+    EXPECT_FALSE(log.Contains("cannot be read"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()),
+              1);
 }
 
 TEST_F(StoredSettingsTest, ProcessKilledWhileSavingLeavesAWholeFile) {
