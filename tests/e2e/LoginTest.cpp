@@ -68,10 +68,9 @@ TEST_F(LoginTest, LoginButtonLeadsThroughKeyConnectionAndLoginToTheMainSceneLoad
     EXPECT_TRUE(log.Contains("SetProfile: KQZabc"));
     EXPECT_EQ(platform::settings::StoredSettings::Instance().GetInt("cookie"), 4242);
     EXPECT_EQ(platform::settings::StoredSettings::Instance().GetString("openid"), "KQZabc");
-    // Some of the later UI packages are not shipped yet: the load stops at the first one
-    // missing and says so.
-    ASSERT_TRUE(
-        RunUntil([&] { return log.Contains("is not available; the main scene stops here"); }));
+    // Every package of the main scene loads, and the main scene is set up behind the curtain.
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("[GameManager] main scene loaded"); }));
+    EXPECT_FALSE(log.Contains("is not available"));
 
     std::vector<std::string> steps;
     for (const auto& request : Requests("/api/jump_active")) {
