@@ -171,8 +171,8 @@ void BoardGame::PlaceProps() {
     for (int placed = 0; placed < rules_.placedProps && !plain.empty() && !cards.empty();
          ++placed) {
         auto at = static_cast<std::size_t>(random_.Between(0, static_cast<int>(plain.size()) - 1));
-        int card = cards[static_cast<std::size_t>(
-            random_.Between(0, static_cast<int>(cards.size()) - 1))];
+        int card =
+            cards[static_cast<std::size_t>(random_.Between(0, static_cast<int>(cards.size()) - 1))];
         state_.placedProps[plain[at]] = card;
         plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(at));
     }
@@ -188,8 +188,7 @@ void BoardGame::RecoverDice() {
     if (gained <= 0) {
         return;
     }
-    state_.dice = static_cast<int>(
-        std::min<std::int64_t>(rules_.diceLimit, state_.dice + gained));
+    state_.dice = static_cast<int>(std::min<std::int64_t>(rules_.diceLimit, state_.dice + gained));
     state_.diceCountFrom += gained * rules_.diceRecoverSeconds;
     if (state_.dice >= rules_.diceLimit) {
         state_.diceCountFrom = now;
@@ -216,9 +215,9 @@ void BoardGame::DiceInfo(Frames& out) {
     KORVAN_SC_DICEINFO_PROTO info;
     info.set_dice_num(state_.dice);
     const bool counting = state_.dice < rules_.diceLimit && rules_.diceRecoverSeconds > 0;
-    info.set_dice_time(counting ? static_cast<int>(rules_.diceRecoverSeconds -
-                                                   (clock_() - state_.diceCountFrom))
-                                : 0);
+    info.set_dice_time(
+        counting ? static_cast<int>(rules_.diceRecoverSeconds - (clock_() - state_.diceCountFrom))
+                 : 0);
     info.set_dice_recover(rules_.diceRecoverSeconds);
     info.set_dice_limit(rules_.diceLimit);
     info.set_video_dice_num(state_.videoDice);
@@ -395,10 +394,9 @@ void BoardGame::CellGain(Frames& out, int cell, int eventId) {
         Add(out, gain);
         return;
     }
-    const int add = eventId == kGold
-                        ? random_.Between(rules_.goldCellMin, rules_.goldCellMax)
-                        : random_.Between(rules_.passGoldMin * state_.buildLevel,
-                                          rules_.passGoldMax * state_.buildLevel);
+    const int add = eventId == kGold ? random_.Between(rules_.goldCellMin, rules_.goldCellMax)
+                                     : random_.Between(rules_.passGoldMin * state_.buildLevel,
+                                                       rules_.passGoldMax * state_.buildLevel);
     state_.gold += add;
     KORVAN_SC_GRID_GOLD_PROTO gain;
     gain.set_grid_id(cell);
@@ -489,8 +487,9 @@ void BoardGame::StopEvent(Frames& out, int cell, int eventId) {
             const RandomEventDB& row = tables_.randomEvents[random_.Weighted(odds)];
             int card = 0;
             if (row.prop_id() == 0 && !tables_.props.empty()) {
-                card = tables_.props[static_cast<std::size_t>(random_.Between(
-                                         0, static_cast<int>(tables_.props.size()) - 1))]
+                card = tables_
+                           .props[static_cast<std::size_t>(
+                               random_.Between(0, static_cast<int>(tables_.props.size()) - 1))]
                            .prop_id();
             }
             state_.claims.push_back({PlayerState::Claim::Kind::RandomEvent, row.prop_id(),
@@ -545,7 +544,7 @@ BoardGame::Frames BoardGame::Roll() {
 
     const int point = random_.Between(1, 6);
     const int draw = random_.Between(1, 100);
-    const int num = draw <= rules_.triplePercent                         ? 3
+    const int num = draw <= rules_.triplePercent                          ? 3
                     : draw <= rules_.triplePercent + rules_.doublePercent ? 2
                                                                           : 1;
     const int count = cells.rbegin()->first;  // the loop runs to the highest cell number
@@ -747,9 +746,9 @@ BoardGame::Frames BoardGame::ExpectMoney(int way, std::optional<int> mold) {
         case 2: {  // bet turntable: the drawn sector, then the prize
             if (!tables_.turntable.empty()) {
                 ACTIVE_SC_TURNTABLE_PROTO draw;
-                draw.set_id(tables_.turntable[static_cast<std::size_t>(random_.Between(
-                                                  0, static_cast<int>(tables_.turntable.size()) -
-                                                         1))]
+                draw.set_id(tables_
+                                .turntable[static_cast<std::size_t>(random_.Between(
+                                    0, static_cast<int>(tables_.turntable.size()) - 1))]
                                 .number());
                 Add(out, draw);
             }
@@ -779,11 +778,11 @@ BoardGame::Frames BoardGame::ExpectMoney(int way, std::optional<int> mold) {
             preview = {way, kMoldPuzzle, std::max(1, mold.value_or(1))};
             break;
         case 6:  // task reward
-            preview = mold.value_or(0) == 1
-                          ? PlayerState::Preview{way, kMoldPP, Cash()}
-                          : PlayerState::Preview{way, kMoldDice,
-                                                 random_.Between(rules_.giftDiceMin,
-                                                                 rules_.giftDiceMax)};
+            preview =
+                mold.value_or(0) == 1
+                    ? PlayerState::Preview{way, kMoldPP, Cash()}
+                    : PlayerState::Preview{way, kMoldDice,
+                                           random_.Between(rules_.giftDiceMin, rules_.giftDiceMax)};
             break;
         case 7:  // a cash cell of the board
             preview = {way, mold.value_or(kMoldPP) == kMoldAMZ ? kMoldAMZ : kMoldPP, Cash()};
@@ -827,8 +826,8 @@ BoardGame::Frames BoardGame::VideoReward(int placement, const std::vector<int>& 
         }
         state_.giftOpened[static_cast<std::size_t>(sort - 1)] = true;
         const int kind = random_.Between(kMoldPP, kMoldDice);
-        const int add = kind == kMoldDice ? random_.Between(rules_.giftDiceMin, rules_.giftDiceMax)
-                                          : Cash();
+        const int add =
+            kind == kMoldDice ? random_.Between(rules_.giftDiceMin, rules_.giftDiceMax) : Cash();
         KORVAN_SC_BOX_SORT_PROTO box;
         box.set_sort(sort);
         Add(out, box);

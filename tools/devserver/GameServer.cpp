@@ -60,8 +60,7 @@ GameServer::GameServer(BoardTables tables, std::uint32_t seed, GameRules rules, 
       clock_(clock ? std::move(clock) : Clock(SteadySeconds)),
       log_(log ? std::move(log) : Log(LogToStandardError)) {}
 
-GameServer::Frames GameServer::Answer(Connection& connection,
-                                      std::span<const std::uint8_t> frame) {
+GameServer::Frames GameServer::Answer(Connection& connection, std::span<const std::uint8_t> frame) {
     try {
         std::vector<std::uint8_t> plain = sproto::Unpack(frame);
         MsgHeader header{std::span<const std::uint8_t>(plain)};

@@ -57,13 +57,12 @@ std::optional<int> CellOfAny(const Frame& frame) {
 }
 
 std::optional<int> EventCell(const Frame& frame) {
-    return CellOfAny<KORVAN_SC_GRID_GAMEROOM_PROTO, KORVAN_SC_GRID_TURNTABLE_PROTO,
-                     KORVAN_SC_GRID_TIGER_PROTO, KORVAN_SC_GRID_ATTACK_PROTO,
-                     KORVAN_SC_GRID_SHIELD_PROTO, KORVAN_SC_GRID_STEAL_PROTO,
-                     KORVAN_SC_GRID_NIMBRA_PROTO, KORVAN_SC_GRID_RAND_PROTO,
-                     KORVAN_SC_GRID_PP_PROTO, KORVAN_SC_GRID_AMZ_PROTO,
-                     KORVAN_SC_GRID_GIFT_CARD_PROTO, KORVAN_SC_GRID_PUZZLE_PROTO,
-                     KORVAN_SC_PROP_PLACE_PROTO>(frame);
+    return CellOfAny<
+        KORVAN_SC_GRID_GAMEROOM_PROTO, KORVAN_SC_GRID_TURNTABLE_PROTO, KORVAN_SC_GRID_TIGER_PROTO,
+        KORVAN_SC_GRID_ATTACK_PROTO, KORVAN_SC_GRID_SHIELD_PROTO, KORVAN_SC_GRID_STEAL_PROTO,
+        KORVAN_SC_GRID_NIMBRA_PROTO, KORVAN_SC_GRID_RAND_PROTO, KORVAN_SC_GRID_PP_PROTO,
+        KORVAN_SC_GRID_AMZ_PROTO, KORVAN_SC_GRID_GIFT_CARD_PROTO, KORVAN_SC_GRID_PUZZLE_PROTO,
+        KORVAN_SC_PROP_PLACE_PROTO>(frame);
 }
 
 class CellEventTest : public DevServerTest {};
@@ -105,8 +104,8 @@ TEST_F(CellEventTest, TheStopCellSendsTheMessageOfItsEventId) {
                 EXPECT_EQ(*cell, Player().cell) << frame.msgId;
             }
         }
-        EXPECT_THAT(logLines, ::testing::Not(::testing::Contains(
-                                  ::testing::HasSubstr("unknown event id"))));
+        EXPECT_THAT(logLines,
+                    ::testing::Not(::testing::Contains(::testing::HasSubstr("unknown event id"))));
         logLines.clear();
     }
 }
@@ -270,8 +269,7 @@ TEST_F(CellEventTest, ARandomEventIsPaidByTheClaimOfItsPopUp) {
         {RandomRow(1, 1, 1, 50, 1), 0, 50, 0},    // diamonds won
         {RandomRow(4, 2, 1, 30, 1), 0, -30, 0},   // diamonds lost
         {RandomRow(3, 1, 2, 500, 1), 500, 0, 0},  // gold won
-        {RandomRow(5, 2, 2, 300, 1), -300, 0, 0},
-        {RandomRow(6, 1, 3, 3, 1), 0, 0, 3},  // dice
+        {RandomRow(5, 2, 2, 300, 1), -300, 0, 0}, {RandomRow(6, 1, 3, 3, 1), 0, 0, 3},  // dice
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row.key());
@@ -307,8 +305,7 @@ TEST_F(CellEventTest, ARandomEventOfACardGivesTheCardAndALossStopsAtNothing) {
     Start();
     NewPlayer();
     Roll();
-    auto diamonds =
-        Send(PLAYERINFO_CS_GET_MONEY_PROTO{}).One<PLAYERINFO_SC_DIAMOND_COMMON_PROTO>();
+    auto diamonds = Send(PLAYERINFO_CS_GET_MONEY_PROTO{}).One<PLAYERINFO_SC_DIAMOND_COMMON_PROTO>();
     EXPECT_EQ(diamonds.add_diamond(), 0);  // a loss shows no gain
     EXPECT_EQ(diamonds.diamond(), Player().diamond);
     EXPECT_GE(Player().diamond, 0);
@@ -335,8 +332,8 @@ TEST_F(CellEventTest, GiftCardsOpenOneByOneByVideoThenTheLastRewardIsAPuzzlePiec
     Roll();
     for (int sort : {2, 4, 1, 3}) {
         SCOPED_TRACE(sort);
-        Answers card = Send(Video("{\"id\":41,\"player_id\":1,\"exp1\":" +
-                                  std::to_string(sort) + "}"));
+        Answers card =
+            Send(Video("{\"id\":41,\"player_id\":1,\"exp1\":" + std::to_string(sort) + "}"));
         ASSERT_GE(card.frames.size(), 3u);
         EXPECT_EQ(card.Ids().front(), 3056);
         EXPECT_EQ(card.Ids().back(), 7505);
@@ -359,8 +356,8 @@ TEST_F(CellEventTest, GiftCardsOpenOneByOneByVideoThenTheLastRewardIsAPuzzlePiec
 
 TEST_F(CellEventTest, APropCardOnTheStopCellIsOfferedAndTakenWithItsGold) {
     // Every cell but the start is plain and holds a card.
-    tables.maps = MapRows(1, {kStartCell, kPlainCell, kPlainCell, kPlainCell, kPlainCell,
-                              kPlainCell, kPlainCell});
+    tables.maps = MapRows(
+        1, {kStartCell, kPlainCell, kPlainCell, kPlainCell, kPlainCell, kPlainCell, kPlainCell});
     tables.props = {PropRow(100003, "The magnet pulled in {0} gold."), PropRow(100004, "")};
     rules.placedProps = 6;
     Start();

@@ -15,9 +15,9 @@ using ::testing::Not;
 
 // The message a stop cell of each event id sends; none for cells whose gain is all.
 const std::map<int, std::int64_t> kEventMessage = {
-    {kGameRoomCell, 3006}, {kTurntableCell, 3007}, {kSlotCell, 3008}, {kAttackCell, 3011},
+    {kGameRoomCell, 3006}, {kTurntableCell, 3007}, {kSlotCell, 3008},     {kAttackCell, 3011},
     {kShieldCell, 3010},   {kStealCell, 3017},     {kEnvelopeCell, 3045}, {kRandomCell, 3028},
-    {kPPCell, 3053},       {kAMZCell, 3054},       {kGiftCell, 3055},   {kPuzzleCell, 3057},
+    {kPPCell, 3053},       {kAMZCell, 3054},       {kGiftCell, 3055},     {kPuzzleCell, 3057},
 };
 
 const BoardTables& SampleTables() {
@@ -110,8 +110,8 @@ TEST_F(SampleGameTest, EveryStopOnTheSampleBoardSendsItsCellsEvent) {
         for (const auto& [other, id] : kEventMessage) {
             const bool sent = std::find(ids.begin(), ids.end(), id) != ids.end();
             EXPECT_EQ(sent, expected != kEventMessage.end() && expected->second == id)
-                << "roll " << roll << " stops on cell " << player.cell << " of event "
-                << eventId << "; message " << id;
+                << "roll " << roll << " stops on cell " << player.cell << " of event " << eventId
+                << "; message " << id;
         }
         Send(PLAYERINFO_CS_GET_MONEY_PROTO{});
     }
@@ -119,7 +119,8 @@ TEST_F(SampleGameTest, EveryStopOnTheSampleBoardSendsItsCellsEvent) {
 
 TEST_F(SampleGameTest, TheSameSeedPlaysTheSameGameAndAnotherSeedAnother) {
     auto session = [&](std::uint32_t seed) {
-        GameServer server(tables, seed, rules, [this] { return now; }, [](const std::string&) {});
+        GameServer server(
+            tables, seed, rules, [this] { return now; }, [](const std::string&) {});
         GameServer::Connection on;
         return Play(server, on, "alice", 30);
     };
@@ -130,12 +131,14 @@ TEST_F(SampleGameTest, TheSameSeedPlaysTheSameGameAndAnotherSeedAnother) {
 
 TEST_F(SampleGameTest, APlayersGameDoesNotDependOnOtherPlayers) {
     auto quiet = [](const std::string&) {};
-    GameServer alone(tables, 5, rules, [this] { return now; }, quiet);
+    GameServer alone(
+        tables, 5, rules, [this] { return now; }, quiet);
     GameServer::Connection aliceAlone;
     const GameServer::Frames expected = Play(alone, aliceAlone, "alice", 10);
 
     // Bob plays first on the same server; Alice's game is the same.
-    GameServer shared(tables, 5, rules, [this] { return now; }, quiet);
+    GameServer shared(
+        tables, 5, rules, [this] { return now; }, quiet);
     GameServer::Connection bob;
     GameServer::Connection alice;
     Play(shared, bob, "bob", 7);

@@ -159,8 +159,8 @@ class DevServerTest : public ::testing::Test {
     // A map whose cells after the start all carry one event: a roll from cell 1
     // of at most six cells always stops on it.
     void OneEventBoard(int eventId) {
-        tables.maps = MapRows(1, {kStartCell, eventId, eventId, eventId, eventId, eventId, eventId,
-                                  eventId});
+        tables.maps =
+            MapRows(1, {kStartCell, eventId, eventId, eventId, eventId, eventId, eventId, eventId});
     }
 
     void Start(std::uint32_t seed = 7) {

@@ -72,7 +72,8 @@ TEST(DevServerLoopbackTest, EachConnectionPlaysTheGameOfTheAccountLoggedInOnIt) 
     tables.maps = MapRows(1, {kStartCell, kGoldCell, kGoldCell, kGoldCell, kGoldCell});
     GameRules rules;
     rules.startDice = 10;
-    GameServer game(tables, 9, rules, [] { return std::int64_t{0}; }, [](const std::string&) {});
+    GameServer game(
+        tables, 9, rules, [] { return std::int64_t{0}; }, [](const std::string&) {});
     diceboard::testing::TestServer server;  // joins its threads before the game goes
     server.SetScript(diceboard::testing::WsScript().ThenAnswer(
         [&game](std::span<const std::uint8_t> frame) { return game.AnswerOnThread(frame); }));

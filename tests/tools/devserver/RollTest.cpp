@@ -48,9 +48,9 @@ class RollTest : public DevServerTest {
   protected:
     RollTest() {
         // Twelve cells: more than any roll of 6 x 1, so no cell is named twice in a roll.
-        tables.maps = MapRows(1, {kStartCell, kGoldCell, kDiamondCell, kPlainCell, kGoldCell,
-                                  kDiamondCell, kPlainCell, kGoldCell, kPlainCell, kDiamondCell,
-                                  kPlainCell, kGoldCell});
+        tables.maps =
+            MapRows(1, {kStartCell, kGoldCell, kDiamondCell, kPlainCell, kGoldCell, kDiamondCell,
+                        kPlainCell, kGoldCell, kPlainCell, kDiamondCell, kPlainCell, kGoldCell});
     }
 };
 
@@ -86,8 +86,8 @@ TEST_F(RollTest, EveryCellEnteredIsNamedInPathOrderWithItsGainAndTheTotalsAddUp)
                 EXPECT_GT(g->add_gold(), 0);
                 gold += g->add_gold();
                 EXPECT_EQ(g->gold(), gold);
-                const int eventId = tables.maps[static_cast<std::size_t>(g->grid_id() - 1)]
-                                        .event_id();
+                const int eventId =
+                    tables.maps[static_cast<std::size_t>(g->grid_id() - 1)].event_id();
                 EXPECT_NE(eventId, kDiamondCell);
                 if (eventId == kGoldCell) {
                     EXPECT_GE(g->add_gold(), rules.goldCellMin);
@@ -97,8 +97,7 @@ TEST_F(RollTest, EveryCellEnteredIsNamedInPathOrderWithItsGainAndTheTotalsAddUp)
                     EXPECT_LE(g->add_gold(), rules.passGoldMax);
                 }
             }
-            if (auto* d =
-                    dynamic_cast<const KORVAN_SC_GRID_DIAMOND_PROTO*>(frame.message.get())) {
+            if (auto* d = dynamic_cast<const KORVAN_SC_GRID_DIAMOND_PROTO*>(frame.message.get())) {
                 EXPECT_EQ(tables.maps[static_cast<std::size_t>(d->grid_id() - 1)].event_id(),
                           kDiamondCell);
                 diamond += d->add_diamond();
@@ -151,6 +150,17 @@ TEST_F(RollTest, WithoutDiceTheResultIsRefusedWithoutAPoint) {
     EXPECT_FALSE(result.HasNum());
     EXPECT_EQ(Player().cell, before.cell);
     EXPECT_EQ(Player().gold, before.gold);
+}
+
+TEST_F(RollTest, ABoardWithoutCellsRefusesTheRollAndKeepsTheDie) {
+    tables.maps.clear();  // as when the map table failed to load
+    Start();
+    NewPlayer();
+    Answers refused = Roll();
+    ASSERT_THAT(refused.Ids(), ElementsAre(kDiceResult));
+    EXPECT_EQ(refused.One<KORVAN_SC_DICE_PROTO>().errCode(), 1);
+    EXPECT_EQ(Player().dice, rules.startDice);
+    EXPECT_THAT(logLines.back(), ::testing::HasSubstr("has no cells"));
 }
 
 TEST_F(RollTest, ADieComesBackForEachRecoveryPeriodUpToTheCap) {
@@ -211,8 +221,8 @@ class LapTest : public DevServerTest {
         // Seven cells: a roll of at most six passes cell 1 once at most.
         tables.maps = MapRows(1, {kStartCell, kPlainCell, kPlainCell, kPlainCell, kPlainCell,
                                   kPlainCell, kPlainCell});
-        auto map2 = MapRows(2, {kStartCell, kGoldCell, kGoldCell, kGoldCell, kGoldCell,
-                                kGoldCell, kGoldCell});
+        auto map2 = MapRows(
+            2, {kStartCell, kGoldCell, kGoldCell, kGoldCell, kGoldCell, kGoldCell, kGoldCell});
         tables.maps.insert(tables.maps.end(), map2.begin(), map2.end());
     }
 
