@@ -1,22 +1,29 @@
 // diceboard-devserver: a local stand-in for the game's web host and game server,
 // for trying the client by hand (scripts/run). It serves the server configuration,
 // the server key and the activation steps over HTTP, and on its WebSocket answers
-// the login (a first login of an account asks for a player) and the heartbeat and
-// plays the server's side of the board from the build's sample tables.
+// the login (a first login of an account asks for a player) and the heartbeat.
 //
 //   diceboard-devserver        prints "web host: http://127.0.0.1:PORT", runs until
 //                              its standard input closes or it is interrupted
 #include <atomic>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
+#include "messages/FRAME.h"
+#include "messages/LOGIN.h"
+#include "messages/MsgHeader.h"
+#include "net/Frame.h"
+#include "sproto/DecodeError.h"
+#include "sproto/Pack.h"
+#include "support/TestServer.h"
+
 #include "BoardTables.h"
 #include "GameServer.h"
-#include "support/TestServer.h"
 
 #ifndef DICEBOARD_DEFAULT_ASSET_ROOT
 #define DICEBOARD_DEFAULT_ASSET_ROOT "."
@@ -24,15 +31,15 @@
 
 namespace {
 
+// The seed of every player's game: the same requests play the same game.
+constexpr std::uint32_t kGameSeed = 20240601;
+
 using diceboard::testing::TestHttpReply;
 using diceboard::testing::TestHttpRequest;
 using diceboard::testing::TestServer;
 using diceboard::testing::WsScript;
 
 std::atomic<bool> stop{false};
-
-// The seed of every player's game: the same requests play the same game.
-constexpr std::uint32_t kGameSeed = 20240601;
 
 void OnSignal(int) {
     stop = true;
@@ -63,8 +70,7 @@ int main() {
                      r.Field("step").value_or("?").c_str());
         return TestHttpReply{200, "{}", "application/json"};
     });
-    using diceboard::devserver::GameServer;
-    auto game = std::make_shared<GameServer>(
+    auto game = std::make_shared<diceboard::devserver::GameServer>(
         diceboard::devserver::BoardTables::Load(DICEBOARD_DEFAULT_ASSET_ROOT), kGameSeed);
     server.SetScript(WsScript().ThenAnswer(
         [game](std::span<const std::uint8_t> frame) { return game->AnswerOnThread(frame); }));
