@@ -14,16 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "messages/FRAME.h"
-#include "messages/LOGIN.h"
-#include "messages/MsgHeader.h"
-#include "net/Frame.h"
-#include "sproto/DecodeError.h"
-#include "sproto/Pack.h"
-#include "support/TestServer.h"
-
 #include "BoardTables.h"
 #include "GameServer.h"
+#include "support/TestServer.h"
 
 #ifndef DICEBOARD_DEFAULT_ASSET_ROOT
 #define DICEBOARD_DEFAULT_ASSET_ROOT "."
