@@ -89,7 +89,7 @@ void Pack(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& out) {
         unsigned mask = NonZeroMask(group);
         std::size_t nonZero = kMaskBytes[mask];
         // Inside a run, a group with six or seven non-zero bytes costs no more raw.
-        bool dense = nonZero == 8 || (runGroups > 0 && nonZero >= 6);
+        bool dense = mask == 0xff || (runGroups > 0 && nonZero >= 6);
         if (!dense) {
             if (runGroups > 0) {
                 closeRun();
