@@ -16,10 +16,12 @@ namespace diceboard::sproto {
 // of a list are written in place behind their length, which is patched after.
 // Fields go in ascending tag order, as Writer takes them, and come out as
 // Writer's bytes. Writing past the room throws std::logic_error.
+// The steps a record's encoder calls per field are forced inline, so that the
+// writer stays in registers rather than in memory behind a call per field.
 class InPlaceWriter {
   public:
     // `fieldWords` is the struct's field word count as Layout counts it.
-    InPlaceWriter(std::span<std::uint8_t> room, std::size_t fieldWords)
+    [[gnu::always_inline]] InPlaceWriter(std::span<std::uint8_t> room, std::size_t fieldWords)
         : begin_(room.data()), end_(room.data() + room.size()), data_(room.data()) {
         if (fieldWords > std::numeric_limits<std::uint16_t>::max()) {
             TooManyFields();
@@ -29,7 +31,7 @@ class InPlaceWriter {
         wordsEnd_ = data_;
     }
 
-    void WriteInteger(int tag, std::int64_t value) {
+    [[gnu::always_inline]] void WriteInteger(int tag, std::int64_t value) {
         Advance(tag);
         if (value >= 0 && value <= Layout::kMaxInlineInteger) {
             PutWord(static_cast<std::uint16_t>((value + 1) * 2));
@@ -69,19 +71,19 @@ class InPlaceWriter {
         list_ = Take(4);
     }
     // The room left behind the row's length.
-    std::span<std::uint8_t> BeginRow() {
+    [[gnu::always_inline]] std::span<std::uint8_t> BeginRow() {
         row_ = Take(4);
         return {data_, static_cast<std::size_t>(end_ - data_)};
     }
     // `rowSize`: the bytes the row wrote at the front of its room.
-    void EndRow(std::size_t rowSize) {
+    [[gnu::always_inline]] void EndRow(std::size_t rowSize) {
         Take(rowSize);
         PutLength(row_, rowSize);
     }
     void EndList() { PutLength(list_, static_cast<std::size_t>(data_ - list_ - 4)); }
 
     // Checks that every announced field word was written; returns the struct's size.
-    std::size_t Close() const {
+    [[gnu::always_inline]] std::size_t Close() const {
         if (word_ != wordsEnd_) {
             TooFewWords();
         }
@@ -107,7 +109,7 @@ class InPlaceWriter {
     }
 
     // The next `n` bytes of the room.
-    std::uint8_t* Take(std::size_t n) {
+    [[gnu::always_inline]] std::uint8_t* Take(std::size_t n) {
         if (static_cast<std::size_t>(end_ - data_) < n) {
             OutOfRoom();
         }
@@ -115,14 +117,14 @@ class InPlaceWriter {
         data_ += n;
         return p;
     }
-    void PutWord(std::uint16_t word) {
+    [[gnu::always_inline]] void PutWord(std::uint16_t word) {
         if (word_ == wordsEnd_) {
             TooManyWords();
         }
         Put16(word_, word);
         word_ += 2;
     }
-    void Advance(int tag) {
+    [[gnu::always_inline]] void Advance(int tag) {
         if (tag <= lastTag_) {
             OutOfOrder();
         }

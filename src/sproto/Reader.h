@@ -9,10 +9,11 @@ namespace diceboard::sproto {
 
 // Reads one sproto struct from the front of `bytes`. The header and every data
 // length are checked against the input before use; bad input throws DecodeError.
-// The per-field steps are inline: a record's decoder keeps the reader in registers.
+// The per-field steps are forced inline: a record's decoder keeps the reader in
+// registers rather than in memory behind a call per field.
 class Reader {
   public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
+    [[gnu::always_inline]] explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
         if (bytes_.size() < 2) {
             Fail("sproto: truncated struct header");
         }
@@ -24,7 +25,7 @@ class Reader {
     }
 
     // The next field's tag, or -1 at the end of the struct.
-    int NextTag() {
+    [[gnu::always_inline]] int NextTag() {
         while (fieldIndex_ < fieldCount_) {
             std::uint16_t word = Word(bytes_.data() + 2 + fieldIndex_ * 2);
             ++fieldIndex_;
@@ -55,7 +56,7 @@ class Reader {
     }
 
     // The value of the field NextTag() returned.
-    std::int64_t ReadInteger() const {
+    [[gnu::always_inline]] std::int64_t ReadInteger() const {
         if (inline_) {
             return inlineValue_;
         }
@@ -80,7 +81,7 @@ class Reader {
     // NextRow until it returns false. BeginList checks every row's length and
     // returns how many rows the list holds.
     std::size_t BeginList();
-    bool NextRow(std::span<const std::uint8_t>& row) {
+    [[gnu::always_inline]] bool NextRow(std::span<const std::uint8_t>& row) {
         if (listOffset_ == data_.size()) {
             return false;
         }
