@@ -5,6 +5,10 @@
 #include <memory>
 
 #include "config/DBManager.h"
+#include "game/activity/ActivityManager.h"
+#include "game/activity/OpenManager.h"
+#include "game/activity/RedPointManager.h"
+#include "game/activity/TaskManager.h"
 #include "game/board/KorvanManager.h"
 #include "game/board/MapManager.h"
 #include "game/board/PropManager.h"
@@ -58,11 +62,15 @@ const std::vector<GameManager::ManagerSlot>& GameManager::InitOrder() {
         {"PoolManager", [] { PoolManager::Instance().Init(); }},
         {"KorvanManager", [] { KorvanManager::Instance().Init(); }},
         {"PropManager", [] { PropManager::Instance().Init(); }},
+        {"TaskManager", [] { TaskManager::Instance().Init(); }},
+        {"ActivityManager", [] { ActivityManager::Instance().Init(); }},
+        {"OpenManager", [] { OpenManager::Instance().Init(); }},
         {"RoleManager", [] { RoleManager::Instance().Init(); }},
         {"MapManager", [] { MapManager::Instance().Init(); }},
         {"CameraManager", [] { CameraManager::Instance().Init(); }},
         {"LayerManager", [] { LayerManager::Instance().Init(); }},
         {"PanelManager", [] { PanelManager::Instance().Init(); }},
+        {"RedPointManager", [] { RedPointManager::Instance().Init(); }},
     };
     return order;
 }
@@ -73,11 +81,15 @@ const std::vector<GameManager::ManagerSlot>& GameManager::DisposeOrder() {
         {"PoolManager", [] { PoolManager::Instance().Dispose(); }},
         {"KorvanManager", [] { KorvanManager::Instance().Dispose(); }},
         {"PropManager", [] { PropManager::Instance().Dispose(); }},
+        {"TaskManager", [] { TaskManager::Instance().Dispose(); }},
+        {"ActivityManager", [] { ActivityManager::Instance().Dispose(); }},
+        {"OpenManager", [] { OpenManager::Instance().Dispose(); }},
         {"RoleManager", [] { RoleManager::Instance().Dispose(); }},
         {"MapManager", [] { MapManager::Instance().Dispose(); }},
         {"CameraManager", [] { CameraManager::Instance().Dispose(); }},
         {"LayerManager", [] { LayerManager::Instance().Dispose(); }},
         {"PanelManager", [] { PanelManager::Instance().Dispose(); }},
+        {"RedPointManager", [] { RedPointManager::Instance().Dispose(); }},
         {"SoundManager", [] { SoundManager::Instance().Dispose(); }},
     };
     return order;

@@ -1,0 +1,239 @@
+#include "game/activity/OpenManager.h"
+
+#include "config/DBManager.h"
+#include "game/activity/ActivityManager.h"
+#include "game/activity/Neighbours.h"
+#include "game/board/KorvanManager.h"
+#include "messages/ORDER.h"
+#include "platform/core/Log.h"
+#include "platform/settings/StoredSettings.h"
+#include "shell/EventManager.h"
+#include "shell/GameManager.h"
+#include "ui/CommonHelper.h"
+
+namespace diceboard {
+
+namespace {
+
+using Plain = platform::Delegate<void()>;
+using WithInt = platform::Delegate<void(int)>;
+
+constexpr int kCashOutKey = 14;
+constexpr int kPiggyKey = 15;
+
+int Laps() {
+    const auto& korvan = KorvanManager::Instance().Data;
+    return korvan && korvan->map ? korvan->map->map_turn_num() : 0;
+}
+
+// Seconds left of the cash-out activity; 0 without the activity record.
+int CashOutClock() {
+    const auto& data = ActivityManager::Instance().Data;
+    return data && data->baseData ? data->baseData->clock() : 0;
+}
+
+bool HasPiggybank() {
+    const auto& data = ActivityManager::Instance().Data;
+    return data && data->PiggybankData != nullptr;
+}
+
+std::vector<std::string> SplitOnComma(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::string::size_type start = 0;
+    while (true) {
+        auto comma = text.find(',', start);
+        if (comma == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+}  // namespace
+
+OpenManager::OpenManager()
+    : refreshGuide_(Plain::Lambda([this] { RefreshGuide(); })),
+      refreshTurn_(Plain::Lambda([this] { RefreshTurn(); })),
+      cmdHandler_(WithInt::Lambda([this](int code) { CMDHandler(code); })),
+      formatAutoIds_(Plain::Lambda([this] { FormatAutoIds(); })),
+      refreshPiggybank_(Plain::Lambda([this] { RefreshPiggybank(); })) {}
+
+void OpenManager::Init() {
+    dataDict.clear();
+    objDict.clear();
+    auto& bus = EventManager::Instance();
+    bus.AddEventListener(EventEnum::OnGuideStep, refreshGuide_);
+    bus.AddEventListener(EventEnum::OnNextTurn, refreshTurn_);
+    bus.AddEventListener(EventEnum::OnCmdCall, cmdHandler_);
+    bus.AddEventListener(EventEnum::OnUpdatePlayer, formatAutoIds_);
+    bus.AddEventListener(EventEnum::OnPiggybank, refreshPiggybank_);
+}
+
+void OpenManager::Dispose() {
+    auto& bus = EventManager::Instance();
+    bus.RemoveEventListener(EventEnum::OnGuideStep, refreshGuide_);
+    bus.RemoveEventListener(EventEnum::OnNextTurn, refreshTurn_);
+    bus.RemoveEventListener(EventEnum::OnCmdCall, cmdHandler_);
+    bus.RemoveEventListener(EventEnum::OnUpdatePlayer, formatAutoIds_);
+    bus.RemoveEventListener(EventEnum::OnPiggybank, refreshPiggybank_);
+}
+
+void OpenManager::GatherData() {
+    objDict.clear();
+    dataDict.clear();
+    for (const auto& row : DBManager::Instance().GetSystemOpenDB()) {
+        std::shared_ptr<platform::uikit::UIComponent> element;
+        if (auto found = CommonHelper::GetTag(row.tagPath())) {
+            element = found->TryAs<platform::uikit::UIComponent>();
+            if (element == nullptr) {
+                platform::Log::Errorf("[OpenManager] {0} is not a component", row.tagPath());
+            }
+        }
+        objDict[row.key()] = element;
+        dataDict[row.key()] = false;
+    }
+    RefreshData(0);
+}
+
+void OpenManager::UpdataCondition(const SystemOpenDB& row) {
+    switch (row.type()) {
+        case 1: {
+            auto step = Neighbours::GuideCfgData();
+            dataDict[row.key()] = step ? step->id() >= row.args() : true;
+            break;
+        }
+        case 2:
+            dataDict[row.key()] = Laps() >= row.args();
+            break;
+        case 3:
+            dataDict[row.key()] = Laps() >= row.args() && CashOutClock() > 0;
+            break;
+        default:
+            break;
+    }
+    if (row.key() == kPiggyKey && !HasPiggybank()) {
+        dataDict[row.key()] = false;
+    }
+}
+
+void OpenManager::ShowElement(int key) {
+    auto it = objDict.find(key);
+    if (it != objDict.end() && it->second != nullptr) {
+        it->second->set_visible(GetVisible(key));
+    }
+}
+
+void OpenManager::RefreshData(int type) {
+    if (dataDict.empty()) {
+        return;
+    }
+    for (const auto& row : DBManager::Instance().GetSystemOpenDB()) {
+        if (type != 0 && row.type() != type) {
+            continue;
+        }
+        UpdataCondition(row);
+        ShowElement(row.key());
+        if (!row.EventName().empty() && GetVisible(row.key()) && !IsRemembered(row.key())) {
+            AutoShowView(row.key());
+        }
+    }
+}
+
+bool OpenManager::GetVisible(int key) const {
+    if (isCMD) {
+        return true;
+    }
+    if (dataDict.empty()) {
+        return false;
+    }
+    auto it = dataDict.find(key);
+    if (it == dataDict.end()) {
+        return false;
+    }
+    if (key == kCashOutKey && CashOutClock() <= 0) {
+        return false;
+    }
+    return it->second;
+}
+
+std::string OpenManager::AutoIdsKey() {
+    return Neighbours::PlayerName() + "ShowIds";
+}
+
+void OpenManager::FormatAutoIds() {
+    autoOrder_.clear();
+    autoDict_.clear();
+    const std::string stored =
+        platform::settings::StoredSettings::Instance().GetString(AutoIdsKey());
+    for (auto& piece : SplitOnComma(stored)) {
+        if (autoDict_.insert(piece).second) {
+            autoOrder_.push_back(std::move(piece));
+        }
+    }
+    autoLoaded_ = true;
+}
+
+bool OpenManager::IsRemembered(int key) const {
+    return autoDict_.contains(std::to_string(key));
+}
+
+void OpenManager::SaveAutoIds() {
+    std::string joined;
+    for (std::size_t i = 0; i < autoOrder_.size(); ++i) {
+        if (i > 0) {
+            joined += ',';
+        }
+        joined += autoOrder_[i];
+    }
+    platform::settings::StoredSettings::Instance().SetString(AutoIdsKey(), joined);
+}
+
+void OpenManager::CMDHandler(int /*code*/) {
+    isCMD = Neighbours::CmdCode(2) != 0;
+    RefreshData(0);
+}
+
+void OpenManager::RefreshPiggybank() {
+    if (dataDict.empty()) {
+        return;
+    }
+    for (const auto& row : DBManager::Instance().GetSystemOpenDB()) {
+        if (row.key() != kPiggyKey) {
+            continue;
+        }
+        UpdataCondition(row);
+        ShowElement(kPiggyKey);
+        FormatAutoIds();
+        return;
+    }
+}
+
+void OpenManager::AutoShowView(int key) {
+    if (GameManager::Instance().IsReview()) {
+        return;
+    }
+    if (!autoLoaded_) {
+        FormatAutoIds();  // no player record yet: what this name has stored counts
+    }
+    std::string text = std::to_string(key);
+    if (autoDict_.insert(text).second) {
+        autoOrder_.push_back(std::move(text));
+    }
+    SaveAutoIds();
+    switch (key) {
+        case 12:
+            CommonHelper::SendData(ORDER_CS_PUZZLE_PROTO{});
+            break;
+        // The windows of keys 1 (UISevenDaySign on Cash.FUISevenDaySign), 2
+        // (UISevenDaytarget on Cash.FUISevenDaytarget), 11 (UILuckSpin on
+        // ENAddition.FUILuckSpin), 13 (UIClockIn on ENAddition.FUIClockIn2) and 15
+        // (UIPiggybank on ENAddition.FUIPiggybank, only with a piggy-bank record) open
+        // here, on layer Panel with panel type 3, once they are part of the client.
+        default:
+            break;
+    }
+}
+
+}  // namespace diceboard

@@ -1,0 +1,56 @@
+#include "game/activity/TaskManager.h"
+
+#include "game/MessageCast.h"
+#include "shell/EventManager.h"
+#include "shell/Logger.h"
+
+namespace diceboard {
+
+namespace {
+
+// The manager lives for the whole process, so the bus may hold it by a plain call.
+template <void (TaskManager::*Handler)(std::shared_ptr<sproto::SprotoRecord>)>
+ProtoListener Listener() {
+    return ProtoListener::Lambda([](std::shared_ptr<sproto::SprotoRecord> message) {
+        (TaskManager::Instance().*Handler)(std::move(message));
+    });
+}
+
+}  // namespace
+
+void TaskManager::Init() {
+    Data = std::make_shared<TaskData>();
+    auto& bus = EventManager::Instance();
+    bus.AddProtoListener<TASK_SC_DAILY_PROTO>(Listener<&TaskManager::TaskList>());
+    bus.AddProtoListener<TASK_SC_ACHIEVE_PROTO>(Listener<&TaskManager::AchieveList>());
+    bus.AddProtoListener<TASK_SC_GET_REWARD_PROTO>(Listener<&TaskManager::GetCallback>());
+    bus.AddProtoListener<TASK_SC_ACTIVE_PROTO>(Listener<&TaskManager::ActiveList>());
+    bus.AddProtoListener<TASK_SC_VIDEO_REWARD_PROTO>(Listener<&TaskManager::VideoReward>());
+}
+
+void TaskManager::TaskList(std::shared_ptr<sproto::SprotoRecord> message) {
+    Data->SetTaskList(*MessageAs<TASK_SC_DAILY_PROTO>(message));
+}
+
+void TaskManager::AchieveList(std::shared_ptr<sproto::SprotoRecord> message) {
+    Data->SetAchieveList(*MessageAs<TASK_SC_ACHIEVE_PROTO>(message));
+}
+
+void TaskManager::GetCallback(std::shared_ptr<sproto::SprotoRecord> message) {
+    auto answer = MessageAs<TASK_SC_GET_REWARD_PROTO>(message);
+    if (answer->errCode() != 0) {
+        Logger::E("task getcallback error code {0}", answer->errCode());
+    }
+}
+
+void TaskManager::ActiveList(std::shared_ptr<sproto::SprotoRecord> message) {
+    Data->SetActive(MessageAs<TASK_SC_ACTIVE_PROTO>(message));
+}
+
+void TaskManager::VideoReward(std::shared_ptr<sproto::SprotoRecord> message) {
+    // The diamond card that shows this gain (UIRedResult.SetTaskVideo) opens here once the
+    // reward result window is part of the client.
+    MessageAs<TASK_SC_VIDEO_REWARD_PROTO>(message);
+}
+
+}  // namespace diceboard
