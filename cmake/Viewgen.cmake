@@ -1,3 +1,26 @@
+# diceboard_viewgen_outputs(LAYOUT PACKAGE OUT_VAR)
+# The files viewgen writes for the layout of PACKAGE, relative to its output directory:
+# "<P>/FUI<C>.h" and "<P>/FUI<C>.cpp" for every <component> tag, except branch versions
+# and components marked view="false" (or "0"), which give no class. Usable in script mode.
+function(diceboard_viewgen_outputs layout package out_var)
+  file(READ "${layout}" text)
+  string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" text "${text}")
+  string(REGEX MATCHALL "<component[ \t\r\n][^>]*>" tags "${text}")
+  set(files)
+  foreach(tag ${tags})
+    if(tag MATCHES "[ \t\r\n]branch=\"[^\"]+\"")
+      continue()  # a branch version has no class of its own
+    endif()
+    if(tag MATCHES "[ \t\r\n]view=\"(false|0)\"")
+      continue()  # an address constant only
+    endif()
+    if(tag MATCHES "[ \t\r\n]name=\"([^\"]*)\"")
+      list(APPEND files "${package}/FUI${CMAKE_MATCH_1}.h" "${package}/FUI${CMAKE_MATCH_1}.cpp")
+    endif()
+  endforeach()
+  set(${out_var} "${files}" PARENT_SCOPE)
+endfunction()
+
 # diceboard_viewgen(TARGET OUT_SUBDIR LAYOUT_DIR PACKAGES ...)
 # Runs viewgen at build time on the layouts LAYOUT_DIR/<P>/<P>_fui.bytes of the PACKAGES
 # that have one; the view classes land in ${DICEBOARD_GENERATED_DIR}/<OUT_SUBDIR>/<P>/ and
@@ -19,18 +42,10 @@ function(diceboard_viewgen target)
     list(APPEND layouts "${layout}")
     # The output names follow the component names, so a changed layout re-configures.
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${layout}")
-    file(READ "${layout}" text)
-    string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" text "${text}")
-    string(REGEX MATCHALL "<component[ \t\r\n][^>]*>" tags "${text}")
-    foreach(tag ${tags})
-      if(tag MATCHES "[ \t\r\n]branch=\"[^\"]+\"")
-        continue()  # a branch version has no class of its own
-      endif()
-      if(tag MATCHES "[ \t\r\n]name=\"([^\"]*)\"")
-        list(APPEND outputs "${out_dir}/${package}/FUI${CMAKE_MATCH_1}.h"
-                            "${out_dir}/${package}/FUI${CMAKE_MATCH_1}.cpp")
-        list(APPEND expected "${package}/FUI${CMAKE_MATCH_1}.h" "${package}/FUI${CMAKE_MATCH_1}.cpp")
-      endif()
+    diceboard_viewgen_outputs("${layout}" "${package}" files)
+    list(APPEND expected ${files})
+    foreach(f ${files})
+      list(APPEND outputs "${out_dir}/${f}")
     endforeach()
   endforeach()
   # viewgen checks that it writes exactly the files the build expects of it.

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Generator.h"
 #include "ViewModel.h"
@@ -86,6 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
                            R"(<child name="x_2" kind="image"/><child name="x" kind="image"/>)"
                            R"(</component>)"),
                     "A", "x_2"},
+        RefusedCase{"component declared twice",
+                    Layout(R"(<component name="A"/><component name="B"/><component name="A"/>)"),
+                    "A", "declared twice"},
+        RefusedCase{"child without a kind",
+                    Layout(R"(<component name="A"/><component name="B"><child name="x"/>)"
+                           R"(</component>)"),
+                    "B", "missing attribute kind"},
+        RefusedCase{"nested instance of a component that has no view class",
+                    Layout(R"(<component name="A"><child name="row" kind="component" )"
+                           R"(component="Row"/></component><component name="Row" view="false"/>)"),
+                    "A", "no view class"},
         RefusedCase{"nesting cycle",
                     Layout(R"(<component name="A"><child name="b" kind="component" )"
                            R"(component="B"/></component><component name="B">)"
@@ -111,6 +123,31 @@ TEST(Viewgen, ChildrenOfOtherPackagesAreBoundAsPlainChildrenAndBranchesGiveNoCla
     EXPECT_EQ(a.fields[2].nestedComponent, "B");
     EXPECT_EQ(a.fields[3].objectKind, platform::uikit::ObjectKind::RichText);
     EXPECT_EQ(a.fields[4].kind, FieldKind::Transition);
+}
+
+// An item marked view="false" gets its address constant, in item order, and no class; it
+// may still be a list's item.
+TEST(Viewgen, AComponentWithoutViewGivesOnlyItsAddress) {
+    PackageModel model = LoadPackageModel(
+        R"(<package name="Pkg"><component name="Draw"><child name="list" kind="list" )"
+        R"(item="Row"/></component><component name="Row" view="false"><child name="bar" )"
+        R"(kind="progress" component="Bar"/></component><component name="Bar" kind="progress"/>)"
+        R"(<component name="Off" view="0"/><component name="On" view="true"/></package>)",
+        "Pkg_fui.bytes");
+    std::vector<std::string> views;
+    for (const ViewModel& v : model.views) {
+        views.push_back(v.component);
+    }
+    EXPECT_EQ(views, (std::vector<std::string>{"Draw", "Bar", "On"}));
+    EXPECT_EQ(model.addresses, (std::vector<std::string>{"Draw", "Row", "Bar", "Off", "On"}));
+
+    const std::string t = GeneratePackageTable({"Pkg"}, {model}).text;
+    auto at = [&](const char* s) { return t.find(s); };
+    ASSERT_NE(at("Pkg_Row = \"ui://Pkg/Row\""), std::string::npos) << t;
+    EXPECT_LT(at("Pkg_Draw = "), at("Pkg_Row = "));
+    EXPECT_LT(at("Pkg_Row = "), at("Pkg_Bar = "));
+    EXPECT_NE(at("Pkg_Off = \"ui://Pkg/Off\""), std::string::npos);
+    EXPECT_EQ(GenerateCatalogue({model}, "views", "c.cpp").text.find("FUIRow"), std::string::npos);
 }
 
 TEST(Viewgen, PackageTableSortsPackagesAndKeepsItemOrder) {

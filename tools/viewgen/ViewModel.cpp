@@ -188,6 +188,11 @@ ViewModel BuildView(const PackageDescription& p, const ComponentDescription& com
                      "child \"" + child.name + "\" is an instance of the unknown component \"" +
                          nested + "\"");
             }
+            if (!target->view) {
+                Fail(file, comp.name,
+                     "child \"" + child.name + "\" is an instance of \"" + nested +
+                         "\", which has no view class (view=\"false\")");
+            }
             if (target->kind != child.kind) {
                 Fail(file, comp.name,
                      "child \"" + child.name + "\" is a " +
@@ -317,9 +322,17 @@ PackageModel BuildPackageModel(const PackageDescription& description, const std:
     }
     for (const ComponentDescription& comp : description.components) {
         // Branch versions share the default version's names; the view follows the default.
-        if (comp.branch.empty()) {
-            model.views.push_back(BuildView(description, comp, file));
+        if (!comp.branch.empty()) {
+            continue;
         }
+        if (comp.view) {
+            model.views.push_back(BuildView(description, comp, file));
+        } else if (!IsIdentifier(description.name + "_" + comp.name)) {
+            Fail(file, comp.name,
+                 "the address constant \"" + description.name + "_" + comp.name +
+                     "\" is not a valid C++ identifier");
+        }
+        model.addresses.push_back(comp.name);
     }
     CheckCycles(model);
     return model;

@@ -41,6 +41,9 @@ struct PackageModel {
     std::string name;
     std::string file;              // the layout file, for messages
     std::vector<ViewModel> views;  // the package's item order
+    // The components that get an address constant in FUIPackage, in item order: those with
+    // a view class and those marked view="false".
+    std::vector<std::string> addresses;
 };
 
 // The views of a parsed layout; `file` names the layout in messages. Throws ViewgenError.

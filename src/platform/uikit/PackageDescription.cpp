@@ -238,6 +238,7 @@ ComponentDescription ParseComponent(const pugi::xml_node& node) {
     c.width = Double(node, "width", 0);
     c.height = Double(node, "height", 0);
     c.opaque = OptBool(node, "opaque").value_or(true);
+    c.view = OptBool(node, "view").value_or(true);
     c.buttonMode = node.attribute("mode").as_string("common");
     if (c.buttonMode != "common" && c.buttonMode != "check" && c.buttonMode != "radio") {
         Fail(Where(node), "unknown button mode \"" + c.buttonMode + "\"");

@@ -78,6 +78,7 @@ struct ComponentDescription {
     std::string name;
     std::string branch;  // empty: the default version of the component
     ObjectKind kind = ObjectKind::Component;
+    bool view = true;  // false: no view class is generated, only the address constant
     double width = 0, height = 0;
     bool opaque = true;
     std::vector<ControllerDescription> controllers;
