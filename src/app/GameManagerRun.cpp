@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "config/DBManager.h"
+#include "game/ads/AdSDKManager.h"
+#include "game/ads/VideoManager.h"
 #include "game/board/KorvanManager.h"
 #include "game/board/MapManager.h"
 #include "game/board/PropManager.h"
 #include "game/board/RoleManager.h"
+#include "game/player/PlayerManager.h"
 #include "messages/FRAME.h"
 #include "messages/LOGIN.h"
 #include "platform/app/Application.h"
@@ -56,6 +59,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::InitOrder() {
     // The game-logic, advert and red-dot managers take their places here as they come.
     static const std::vector<ManagerSlot> order{
         {"PoolManager", [] { PoolManager::Instance().Init(); }},
+        {"PlayerManager", [] { PlayerManager::Instance().Init(); }},
         {"KorvanManager", [] { KorvanManager::Instance().Init(); }},
         {"PropManager", [] { PropManager::Instance().Init(); }},
         {"RoleManager", [] { RoleManager::Instance().Init(); }},
@@ -63,6 +67,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::InitOrder() {
         {"CameraManager", [] { CameraManager::Instance().Init(); }},
         {"LayerManager", [] { LayerManager::Instance().Init(); }},
         {"PanelManager", [] { PanelManager::Instance().Init(); }},
+        {"VideoManager", [] { VideoManager::Instance().Init(); }},
     };
     return order;
 }
@@ -71,6 +76,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::DisposeOrder() {
     static const std::vector<ManagerSlot> order{
         {"EventManager", [] { EventManager::Instance().Dispose(); }},
         {"PoolManager", [] { PoolManager::Instance().Dispose(); }},
+        {"PlayerManager", [] { PlayerManager::Instance().Dispose(); }},
         {"KorvanManager", [] { KorvanManager::Instance().Dispose(); }},
         {"PropManager", [] { PropManager::Instance().Dispose(); }},
         {"RoleManager", [] { RoleManager::Instance().Dispose(); }},
@@ -78,6 +84,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::DisposeOrder() {
         {"CameraManager", [] { CameraManager::Instance().Dispose(); }},
         {"LayerManager", [] { LayerManager::Instance().Dispose(); }},
         {"PanelManager", [] { PanelManager::Instance().Dispose(); }},
+        {"VideoManager", [] { VideoManager::Instance().Dispose(); }},
         {"SoundManager", [] { SoundManager::Instance().Dispose(); }},
     };
     return order;
@@ -109,9 +116,11 @@ class RunImpl final : public GameManager::Run {
         if (auto node = gm.node()) {
             node->AddComponent<GameLoopMono>();
         }
+        AdSDKManager::Instance().Init();
+        AdSDKManager::Instance().Preload();
     }
 
-    void Enabled(GameManager& /*gm*/) override {}
+    void Enabled(GameManager& /*gm*/) override { AdSDKManager::Instance().RemoveBannerAD(); }
 
     Routine FirstFrame(GameManager& gm) override {
         DBManager::Instance().Init();
