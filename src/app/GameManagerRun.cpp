@@ -7,6 +7,7 @@
 #include "config/DBManager.h"
 #include "game/ads/AdSDKManager.h"
 #include "game/ads/VideoManager.h"
+#include "game/board/DiceManager.h"
 #include "game/board/KorvanManager.h"
 #include "game/board/MapManager.h"
 #include "game/board/PropManager.h"
@@ -64,6 +65,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::InitOrder() {
         {"PropManager", [] { PropManager::Instance().Init(); }},
         {"RoleManager", [] { RoleManager::Instance().Init(); }},
         {"MapManager", [] { MapManager::Instance().Init(); }},
+        {"DiceManager", [] { DiceManager::Instance().Init(); }},
         {"CameraManager", [] { CameraManager::Instance().Init(); }},
         {"LayerManager", [] { LayerManager::Instance().Init(); }},
         {"PanelManager", [] { PanelManager::Instance().Init(); }},
@@ -81,6 +83,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::DisposeOrder() {
         {"PropManager", [] { PropManager::Instance().Dispose(); }},
         {"RoleManager", [] { RoleManager::Instance().Dispose(); }},
         {"MapManager", [] { MapManager::Instance().Dispose(); }},
+        {"DiceManager", [] { DiceManager::Instance().Dispose(); }},
         {"CameraManager", [] { CameraManager::Instance().Dispose(); }},
         {"LayerManager", [] { LayerManager::Instance().Dispose(); }},
         {"PanelManager", [] { PanelManager::Instance().Dispose(); }},
