@@ -11,6 +11,7 @@
 #include "game/activity/TaskManager.h"
 #include "game/ads/AdSDKManager.h"
 #include "game/ads/VideoManager.h"
+#include "game/board/DiceManager.h"
 #include "game/board/KorvanManager.h"
 #include "game/board/MapManager.h"
 #include "game/board/PropManager.h"
@@ -71,6 +72,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::InitOrder() {
         {"OpenManager", [] { OpenManager::Instance().Init(); }},
         {"RoleManager", [] { RoleManager::Instance().Init(); }},
         {"MapManager", [] { MapManager::Instance().Init(); }},
+        {"DiceManager", [] { DiceManager::Instance().Init(); }},
         {"CameraManager", [] { CameraManager::Instance().Init(); }},
         {"LayerManager", [] { LayerManager::Instance().Init(); }},
         {"PanelManager", [] { PanelManager::Instance().Init(); }},
@@ -92,6 +94,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::DisposeOrder() {
         {"OpenManager", [] { OpenManager::Instance().Dispose(); }},
         {"RoleManager", [] { RoleManager::Instance().Dispose(); }},
         {"MapManager", [] { MapManager::Instance().Dispose(); }},
+        {"DiceManager", [] { DiceManager::Instance().Dispose(); }},
         {"CameraManager", [] { CameraManager::Instance().Dispose(); }},
         {"LayerManager", [] { LayerManager::Instance().Dispose(); }},
         {"PanelManager", [] { PanelManager::Instance().Dispose(); }},

@@ -14,6 +14,7 @@
 #include "game/ads/VideoManager.h"
 #include "game/player/ActivityAccess.h"
 #include "game/player/PlayerManager.h"
+#include "messages/FRAME.h"
 #include "messages/MsgHeader.h"
 #include "net/WebSocket.h"
 #include "platform/app/Io.h"
@@ -32,6 +33,7 @@
 #include "sproto/Pack.h"
 #include "support/Poll.h"
 #include "support/TestServer.h"
+#include "ui/CommonHelper.h"
 #include "ui/FUI.h"
 #include "ui/IMainWindow.h"
 #include "ui/LayerManager.h"
@@ -257,15 +259,30 @@ class PlayerWorld : public BoardWorld {
     }
     // The client messages the server has received, once `count` of them have come.
     std::vector<SentFrame> Received(std::size_t count) {
-        EXPECT_TRUE(::diceboard::testing::PollUntil(
-            [&] { return server->ClientMessages().size() >= count; }))
-            << "waiting for " << count << " messages";
-        return Decode();
+        std::vector<SentFrame> all;
+        EXPECT_TRUE(::diceboard::testing::PollUntil([&] {
+            all = Decode();
+            std::erase_if(all, [](const SentFrame& f) { return f.id == IdOf<FRAME_CS_HEART_BEAT_PROTO>(); });
+            return all.size() >= count;
+        })) << "waiting for " << count << " messages";
+        return all;
     }
-    // What has arrived once the network has nothing more to deliver.
+    // Everything the client has sent so far: a heartbeat goes out behind it and, once the
+    // server has that, the messages before it are all there is.
     std::vector<SentFrame> ReceivedSoFar() {
-        ::diceboard::testing::PollIdle();
-        return Decode();
+        CommonHelper::SendData(FRAME_CS_HEART_BEAT_PROTO{});
+        ++fences_;
+        std::vector<SentFrame> all;
+        EXPECT_TRUE(::diceboard::testing::PollUntil([&] {
+            all = Decode();
+            int seen = 0;
+            for (const auto& frame : all) {
+                seen += frame.id == IdOf<FRAME_CS_HEART_BEAT_PROTO>() ? 1 : 0;
+            }
+            return seen == fences_;
+        }));
+        std::erase_if(all, [](const SentFrame& f) { return f.id == IdOf<FRAME_CS_HEART_BEAT_PROTO>(); });
+        return all;
     }
 
     // ---- the plug-in -----------------------------------------------------------
@@ -293,6 +310,8 @@ class PlayerWorld : public BoardWorld {
     platform::LogCapture log;
 
   private:
+    int fences_ = 0;
+
     std::vector<SentFrame> Decode() const {
         std::vector<SentFrame> out;
         for (const auto& bytes : server->ClientMessages()) {
