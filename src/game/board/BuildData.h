@@ -28,7 +28,9 @@ class BuildData {
 
     // Stores the record; with isTrigger set, OnAddShield and isTrigger cleared.
     void SetBaseInfo(std::shared_ptr<BUILD_SC_PROTO> message);
-    void SetUpInfo(std::shared_ptr<BUILD_SC_UP_INFO_PROTO> message) { SafeInfo = std::move(message); }
+    void SetUpInfo(std::shared_ptr<BUILD_SC_UP_INFO_PROTO> message) {
+        SafeInfo = std::move(message);
+    }
     // Stores the result, remould back to 0, then OnBuildUpRefersh.
     void SetUpResult(std::shared_ptr<BUILD_SC_UP_RESULT_PROTO> message);
     void SetGetGoldInfo(std::shared_ptr<BUILD_SC_GOLD_GET_PROTO> message) {
