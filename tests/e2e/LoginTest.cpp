@@ -68,8 +68,10 @@ TEST_F(LoginTest, LoginButtonLeadsThroughKeyConnectionAndLoginToTheMainScreen) {
     EXPECT_TRUE(log.Contains("SetProfile: KQZabc"));
     EXPECT_EQ(platform::settings::StoredSettings::Instance().GetInt("cookie"), 4242);
     EXPECT_EQ(platform::settings::StoredSettings::Instance().GetString("openid"), "KQZabc");
-    // The main scene loads behind the map transition and the main window opens.
+    // Every package of the main scene loads; the main scene is set up behind the map
+    // transition and the main window opens.
     ASSERT_TRUE(RunUntil([&] { return gm().MainState() && gm().transitionUnLock; }));
+    EXPECT_FALSE(log.Contains("is not available"));
     EXPECT_NE(PanelManager::Instance().GetFUI("MainUI"), nullptr);
     EXPECT_EQ(LoginWindow(), nullptr);
 

@@ -97,6 +97,9 @@ struct RootKinds {
 TEST_F(PackageViews, PackagesHaveTheirCountsOfRootKinds) {
     const RootKinds cases[] = {
         {"Common", 40, 19, 3},
+        {"Cash", 17, 12, 2},
+        {"ENAddition", 50, 60, 13},
+        {"Main", 60, 44, 1},
     };
     std::map<std::string, std::map<std::string, int>> roots;
     for (const ViewProbe& probe : ViewCatalogue()) {
