@@ -50,6 +50,14 @@ class MainBottomTest : public MainWorld {
     }
 };
 
+TEST_F(MainBottomTest, TheAddButtonOpensTheDiceOffer) {
+    Dice(5);
+    Open();
+    ASSERT_TRUE(Click(Bar().addDiceBtn->self));
+    EXPECT_NE(PanelManager::Instance().GetFUI("DiceGet"), nullptr);
+    EXPECT_THAT(ReceivedIds(), IsEmpty());
+}
+
 TEST_F(MainBottomTest, TheStockShowsTheDiceOverTheLimitAndFollowsTheBoardData) {
     Dice(3);
     Open();
@@ -59,10 +67,14 @@ TEST_F(MainBottomTest, TheStockShowsTheDiceOverTheLimitAndFollowsTheBoardData) {
     EXPECT_EQ(Bar().diceSeat->stepNum->text(), "12/60");
 }
 
-TEST_F(MainBottomTest, WithoutDiceTheButtonSendsNothing) {
+TEST_F(MainBottomTest, WithoutDiceTheButtonOpensTheDiceOfferAndSendsNothing) {
     Dice(0);
     Open();
     ASSERT_TRUE(Click(DiceButton()));
+    auto offer = PanelManager::Instance().GetFUI("DiceGet");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->layer, LayerEnum::Panel);
+    EXPECT_EQ(offer->panelType, 3);
     EXPECT_TRUE(GameManager::Instance().IsOpen());
     EXPECT_EQ(Bar().diceBtn->numCtrl->selectedIndex(), 0);
     EXPECT_THAT(ReceivedIds(), IsEmpty());

@@ -16,7 +16,9 @@
 #include "shell/GameManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
+#include "views/Main/FUIDiceGet.h"
 #include "views/Main/FUIShowPoint.h"
+#include "windows/board/UIDiceGet.h"
 #include "windows/board/UIShowPoint.h"
 #include "windows/main/UIMain.h"
 
@@ -217,7 +219,8 @@ void MainBottomComponent::OnUpdate(const std::any& /*param*/) {
 // ---- feature buttons ----------------------------------------------------------------
 
 void MainBottomComponent::OnAddDice() {
-    // The dice offer is not part of the client yet; it opens here once it is.
+    PanelManager::Instance().ShowPanel<UIDiceGet>(Main::FUIDiceGet::CreateGObject(),
+                                                  LayerEnum::Panel, 3);
 }
 
 // The feature windows behind these buttons are not part of the client yet; each opens
