@@ -64,27 +64,59 @@ struct GridCase {
 
 TEST_F(TurnPlaybackTest, EveryGridMessageBecomesItsEventUnderItsCell) {
     const std::vector<GridCase> cases = {
-        {"gold", Send<KORVAN_SC_GRID_GOLD_PROTO>([](auto& m) { m.set_grid_id(3); m.set_add_gold(20); m.set_gold(900); }),
+        {"gold", Send<KORVAN_SC_GRID_GOLD_PROTO>([](auto& m) {
+             m.set_grid_id(3);
+             m.set_add_gold(20);
+             m.set_gold(900);
+         }),
          KorvanEvent::GOLD, 900, 20},
-        {"diamond", Send<KORVAN_SC_GRID_DIAMOND_PROTO>([](auto& m) { m.set_grid_id(3); m.set_add_diamond(4); m.set_diamond(44); }),
+        {"diamond", Send<KORVAN_SC_GRID_DIAMOND_PROTO>([](auto& m) {
+             m.set_grid_id(3);
+             m.set_add_diamond(4);
+             m.set_diamond(44);
+         }),
          KorvanEvent::DIAMOND, 44, 4},
-        {"game room", Send<KORVAN_SC_GRID_GAMEROOM_PROTO>([](auto& m) { m.set_grid_id(3); }), KorvanEvent::GAMEROOM, 2, 0},
-        {"turntable", Send<KORVAN_SC_GRID_TURNTABLE_PROTO>([](auto& m) { m.set_grid_id(3); }), KorvanEvent::TURNTABLE, 3, 0},
-        {"slot", Send<KORVAN_SC_GRID_TIGER_PROTO>([](auto& m) { m.set_grid_id(3); }), KorvanEvent::TIGER, 4, 0},
-        {"attack", Send<KORVAN_SC_GRID_ATTACK_PROTO>([](auto& m) { m.set_grid_id(3); }), KorvanEvent::ATK, 5, 0},
-        {"shield", Send<KORVAN_SC_GRID_SHIELD_PROTO>([](auto& m) { m.set_grid_id(3); }), KorvanEvent::SHIELD, 6, 0},
-        {"steal", Send<KORVAN_SC_GRID_STEAL_PROTO>([](auto& m) { m.set_grid_id(3); }), KorvanEvent::STEAL, 7, 0},
-        {"envelope", Send<KORVAN_SC_GRID_NIMBRA_PROTO>([](auto& m) { m.set_grid_id(3); m.set_add_diamond(250); }),
+        {"game room", Send<KORVAN_SC_GRID_GAMEROOM_PROTO>([](auto& m) { m.set_grid_id(3); }),
+         KorvanEvent::GAMEROOM, 2, 0},
+        {"turntable", Send<KORVAN_SC_GRID_TURNTABLE_PROTO>([](auto& m) { m.set_grid_id(3); }),
+         KorvanEvent::TURNTABLE, 3, 0},
+        {"slot", Send<KORVAN_SC_GRID_TIGER_PROTO>([](auto& m) { m.set_grid_id(3); }),
+         KorvanEvent::TIGER, 4, 0},
+        {"attack", Send<KORVAN_SC_GRID_ATTACK_PROTO>([](auto& m) { m.set_grid_id(3); }),
+         KorvanEvent::ATK, 5, 0},
+        {"shield", Send<KORVAN_SC_GRID_SHIELD_PROTO>([](auto& m) { m.set_grid_id(3); }),
+         KorvanEvent::SHIELD, 6, 0},
+        {"steal", Send<KORVAN_SC_GRID_STEAL_PROTO>([](auto& m) { m.set_grid_id(3); }),
+         KorvanEvent::STEAL, 7, 0},
+        {"envelope", Send<KORVAN_SC_GRID_NIMBRA_PROTO>([](auto& m) {
+             m.set_grid_id(3);
+             m.set_add_diamond(250);
+         }),
          KorvanEvent::NimbraEvent, 8, 250},
-        {"random", Send<KORVAN_SC_GRID_RAND_PROTO>([](auto& m) { m.set_grid_id(3); m.set_rand_id(4); m.set_other(100002); }),
+        {"random", Send<KORVAN_SC_GRID_RAND_PROTO>([](auto& m) {
+             m.set_grid_id(3);
+             m.set_rand_id(4);
+             m.set_other(100002);
+         }),
          KorvanEvent::RANDOM, 4, 100002},
-        {"prop", Send<KORVAN_SC_PROP_PLACE_PROTO>([](auto& m) { m.set_grid_id(3); m.set_prop_id(100003); m.set_other(2); }),
+        {"prop", Send<KORVAN_SC_PROP_PLACE_PROTO>([](auto& m) {
+             m.set_grid_id(3);
+             m.set_prop_id(100003);
+             m.set_other(2);
+         }),
          KorvanEvent::Prop, 100003, 2},
-        {"PP", Send<KORVAN_SC_GRID_PP_PROTO>([](auto& m) { m.set_grid_id(3); }), KorvanEvent::PP, 6, 0},
-        {"AMZ", Send<KORVAN_SC_GRID_AMZ_PROTO>([](auto& m) { m.set_grid_id(3); }), KorvanEvent::AMZ, 6, 0},
-        {"gift", Send<KORVAN_SC_GRID_GIFT_CARD_PROTO>([](auto& m) { m.set_grid_id(3); }), KorvanEvent::Gift, 0, 0},
-        {"puzzle", Send<KORVAN_SC_GRID_PUZZLE_PROTO>([](auto& m) { m.set_grid_id(3); }), KorvanEvent::PuzzleEvent, 0, 0},
-        {"lap", Send<KORVAN_SC_GRID_TURN_PROTO>([](auto& m) { m.set_grid_id(3); m.set_map_turn_num(2); }),
+        {"PP", Send<KORVAN_SC_GRID_PP_PROTO>([](auto& m) { m.set_grid_id(3); }), KorvanEvent::PP, 6,
+         0},
+        {"AMZ", Send<KORVAN_SC_GRID_AMZ_PROTO>([](auto& m) { m.set_grid_id(3); }), KorvanEvent::AMZ,
+         6, 0},
+        {"gift", Send<KORVAN_SC_GRID_GIFT_CARD_PROTO>([](auto& m) { m.set_grid_id(3); }),
+         KorvanEvent::Gift, 0, 0},
+        {"puzzle", Send<KORVAN_SC_GRID_PUZZLE_PROTO>([](auto& m) { m.set_grid_id(3); }),
+         KorvanEvent::PuzzleEvent, 0, 0},
+        {"lap", Send<KORVAN_SC_GRID_TURN_PROTO>([](auto& m) {
+             m.set_grid_id(3);
+             m.set_map_turn_num(2);
+         }),
          KorvanEvent::TURN, 2, 0},
     };
     for (const GridCase& c : cases) {
@@ -239,15 +271,15 @@ TEST_F(TurnPlaybackTest, AHopTakesItsTimeByItsDirectionAndBouncesTheSkin) {
 
 struct BannerCase {
     const char* name;
-    int cell;      // where the game room lies; 11 is cell 3 of the loop
-    bool shock;    // the player allows vibration
+    int cell;    // where the game room lies; 11 is cell 3 of the loop
+    bool shock;  // the player allows vibration
     int pulses;
 };
 
 TEST_F(TurnPlaybackTest, ABannerEventVibratesWhenItsRowAndThePlayerAllowItThenOpens) {
-    for (const BannerCase& c : {BannerCase{"past the loop", 11, true, 3},
-                                BannerCase{"vibration off", 3, false, 0},
-                                BannerCase{"a cell without its row", 4, true, 0}}) {
+    for (const BannerCase& c :
+         {BannerCase{"past the loop", 11, true, 3}, BannerCase{"vibration off", 3, false, 0},
+          BannerCase{"a cell without its row", 4, true, 0}}) {
         SCOPED_TRACE(c.name);
         events.clear();
         frames.clear();

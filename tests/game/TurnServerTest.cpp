@@ -121,13 +121,13 @@ TEST_F(TurnServerTest, APlainRollShowsTheDiceThePointThreeHopsWithTheirGainsAndR
     EXPECT_EQ(KorvanManager::Instance().GridList, (std::vector<int>{6, 7, 8}));
 
     ASSERT_TRUE(StepUntil("OnOpenRun"));
-    EXPECT_THAT(Only({"open DiceAni0", "open DiceAni1", "OnKORVAN_DICE_UPDATA", "OnShowPoint",
-                      "open ShowPoint", "OnArrowTag", "OnBeginMove", "OnOpenRun"}),
-                ::testing::AnyOf(
-                    ElementsAre("open DiceAni0", "OnKORVAN_DICE_UPDATA", "OnShowPoint",
-                                "open ShowPoint", "OnArrowTag", "OnBeginMove", "OnOpenRun"),
-                    ElementsAre("open DiceAni1", "OnKORVAN_DICE_UPDATA", "OnShowPoint",
-                                "open ShowPoint", "OnArrowTag", "OnBeginMove", "OnOpenRun")));
+    EXPECT_THAT(
+        Only({"open DiceAni0", "open DiceAni1", "OnKORVAN_DICE_UPDATA", "OnShowPoint",
+              "open ShowPoint", "OnArrowTag", "OnBeginMove", "OnOpenRun"}),
+        ::testing::AnyOf(ElementsAre("open DiceAni0", "OnKORVAN_DICE_UPDATA", "OnShowPoint",
+                                     "open ShowPoint", "OnArrowTag", "OnBeginMove", "OnOpenRun"),
+                         ElementsAre("open DiceAni1", "OnKORVAN_DICE_UPDATA", "OnShowPoint",
+                                     "open ShowPoint", "OnArrowTag", "OnBeginMove", "OnOpenRun")));
     // The dice roll 1.2 s; the point display plays 0.5 s and 0.917 s of its transition.
     EXPECT_NEAR(FrameOf("OnKORVAN_DICE_UPDATA"), 72, 2);
     EXPECT_NEAR(FrameOf("OnBeginMove") - FrameOf("OnKORVAN_DICE_UPDATA"), (0.5 + 0.917) * 60, 3);
@@ -265,7 +265,8 @@ TEST_F(TurnServerTest, ARefusedRollPlaysNothingReleasesTheInputAndSaysSo) {
     ASSERT_TRUE(StepUntil("OnOpenRun"));
     EXPECT_EQ(Pawn(), StandOn(7));
     EXPECT_EQ(Played("hop.mp3"), 1);
-    EXPECT_THAT(Received(), ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>(), IdOf<KORVAN_CS_DICE_PROTO>()));
+    EXPECT_THAT(Received(),
+                ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>(), IdOf<KORVAN_CS_DICE_PROTO>()));
     EXPECT_THAT(server.Failures(), IsEmpty());
 }
 

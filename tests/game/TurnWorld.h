@@ -140,8 +140,8 @@ class TurnWorld : public BoardWorld {
         platform::audio::AudioOutput::Clear();
         platform::haptics::Haptics::Clear();
         StatSDK::_instance.reset();
-        StatSDK::SetSettings(
-            {"0123456789ABCDEF0123456789ABCDEF", "com.bramil.dice.board", root_ / "analytics.jsonl"});
+        StatSDK::SetSettings({"0123456789ABCDEF0123456789ABCDEF", "com.bramil.dice.board",
+                              root_ / "analytics.jsonl"});
 
         FUI::children.clear();
         for (const char* package : {"Common", "DiceAni", "Main"}) {
@@ -154,10 +154,11 @@ class TurnWorld : public BoardWorld {
         MaskComponent::Install();
         // The recorders first, so that an event nested in another's listeners comes after it.
         auto& bus = EventManager::Instance();
-        for (EventEnum e : {EventEnum::OnKORVAN_DICE_UPDATA, EventEnum::OnShowPoint,
-                            EventEnum::OnArrowTag, EventEnum::OnArrowHide, EventEnum::OnTurnNum, EventEnum::OnBeginMove, EventEnum::OnOpenRun,
-                            EventEnum::OnTurnTag, EventEnum::OnTurnNumText, EventEnum::OnUpdateGold,
-                            EventEnum::OnUpdateDiam}) {
+        for (EventEnum e :
+             {EventEnum::OnKORVAN_DICE_UPDATA, EventEnum::OnShowPoint, EventEnum::OnArrowTag,
+              EventEnum::OnArrowHide, EventEnum::OnTurnNum, EventEnum::OnBeginMove,
+              EventEnum::OnOpenRun, EventEnum::OnTurnTag, EventEnum::OnTurnNumText,
+              EventEnum::OnUpdateGold, EventEnum::OnUpdateDiam}) {
             Timed(e);
         }
         for (EventEnum e : {EventEnum::OnShowGoldAni, EventEnum::OnShowDiamAni}) {
@@ -168,7 +169,8 @@ class TurnWorld : public BoardWorld {
                                  }));
         }
         bus.AddEventListener<std::string>(
-            EventEnum::OnOpenView, platform::Delegate<void(std::string)>::Lambda([this](std::string n) {
+            EventEnum::OnOpenView,
+            platform::Delegate<void(std::string)>::Lambda([this](std::string n) {
                 events.push_back("open " + n);
                 frames.push_back(frame);
             }));
@@ -216,17 +218,19 @@ class TurnWorld : public BoardWorld {
         const auto db = root_ / "Assets/Res/DB";
         test::WriteBytes(db / "EventDB.bytes", test::TableFile<EventDBWrap>(std::move(eventRows)));
         test::WriteBytes(db / "GoalDB.bytes", test::TableFile<GoalDBWrap>(std::move(goals)));
-        test::WriteBytes(db / "TipsTableDB.bytes",
-                         test::TableFile<TipsTableDBWrap>(std::vector{
-                             TipRow(48, "Lap complete!"), TipRow(87, "No dice left in this offer."),
-                             TipRow(164, "Free dice added!"),
-                             TipRow(KorvanManager::kDiceRefusedTip, "The roll did not go through.")}));
+        test::WriteBytes(
+            db / "TipsTableDB.bytes",
+            test::TableFile<TipsTableDBWrap>(std::vector{
+                TipRow(48, "Lap complete!"), TipRow(87, "No dice left in this offer."),
+                TipRow(164, "Free dice added!"),
+                TipRow(KorvanManager::kDiceRefusedTip, "The roll did not go through.")}));
         std::vector<AddPlaceDB> placements;
         for (int id : {39, 47, 48, 53}) {
             placements.emplace_back();
             placements.back().set_id(id);
         }
-        test::WriteBytes(db / "AddPlaceDB.bytes", test::TableFile<AddPlaceDBWrap>(std::move(placements)));
+        test::WriteBytes(db / "AddPlaceDB.bytes",
+                         test::TableFile<AddPlaceDBWrap>(std::move(placements)));
         test::WriteBytes(db / "VoiceDB.bytes",
                          test::TableFile<VoiceDBWrap>(std::vector{
                              VoiceRow(1, 2, 2, "_gameroom.mp3"), VoiceRow(7, 2, 8, "_envelope.mp3"),
@@ -309,11 +313,11 @@ class TurnWorld : public BoardWorld {
 
     void Timed(EventEnum name) {
         std::string text(ToString(name));
-        EventManager::Instance().AddEventListener(
-            name, platform::Delegate<void()>::Lambda([this, text] {
-                events.push_back(text);
-                frames.push_back(frame);
-            }));
+        EventManager::Instance().AddEventListener(name,
+                                                  platform::Delegate<void()>::Lambda([this, text] {
+                                                      events.push_back(text);
+                                                      frames.push_back(frame);
+                                                  }));
     }
 
     int frame = 0;

@@ -57,7 +57,8 @@ void UIDiceGet::RefreshData() {
     }
     const auto* stock = Stock();
     if (mark01 && mark01->textNode && mark01->textNode->numText) {
-        mark01->textNode->numText->set_text(FormatText("{0}", {stock ? stock->video_dice_num() : 0}));
+        mark01->textNode->numText->set_text(
+            FormatText("{0}", {stock ? stock->video_dice_num() : 0}));
     }
 }
 
