@@ -2,6 +2,8 @@
 // the review entry, and the configuration that cannot be read.
 #include <gmock/gmock.h>
 
+#include <ostream>
+
 #include "ClientWorld.h"
 #include "config/DBManager.h"
 #include "platform/assets/AssetManager.h"
@@ -90,6 +92,11 @@ struct BadConfig {
     const char* body;
     bool unreachable;
 };
+
+// Test names carry the case, not its bytes.
+void PrintTo(const BadConfig& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BadConfigTest : public StartupTest, public ::testing::WithParamInterface<BadConfig> {};
 
