@@ -1,6 +1,5 @@
 #include "app/ScreenObject.h"
 
-#include <charconv>
 #include <string>
 
 #include "platform/scene/Button.h"
@@ -8,6 +7,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Text.h"
 #include "platform/uikit/UIComponent.h"
+#include "ui/CommonHelperUI.h"
 #include "ui/PanelManager.h"
 
 namespace diceboard::app {
@@ -27,22 +27,6 @@ std::vector<std::string_view> Split(std::string_view path) {
         }
         path.remove_prefix(comma + 1);
     }
-}
-
-std::shared_ptr<UIObject> UiChild(const std::shared_ptr<UIObject>& current, std::string_view part) {
-    auto com = current ? current->TryAs<UIComponent>() : nullptr;
-    if (com == nullptr) {
-        return nullptr;
-    }
-    if (part.starts_with("100")) {
-        int value = 0;
-        auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (error != std::errc() || end != part.data() + part.size()) {
-            return nullptr;
-        }
-        return com->GetChildAt(value - 1000);
-    }
-    return com->GetChild(part);
 }
 
 bool CarriesEngineUi(const Node& node) {
@@ -84,7 +68,7 @@ ScreenObject ScreenObject::Find(std::string_view path) {
     if (auto window = PanelManager::Instance().GetFUI(parts[0]); window && window->NodeGO) {
         std::shared_ptr<UIObject> current = window->NodeGO;
         for (std::size_t i = 1; i < parts.size() && current; ++i) {
-            current = UiChild(current, parts[i]);
+            current = CommonHelperUI::GetTagChild(current, parts[i]);
         }
         found.ui = std::move(current);
         return found;

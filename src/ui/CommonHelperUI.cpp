@@ -55,24 +55,6 @@ std::vector<std::string> Split(std::string_view path, char separator) {
     }
 }
 
-// The child a path part selects: "1000" + index by position, otherwise by name.
-std::shared_ptr<UIObject> SelectChild(const std::shared_ptr<UIObject>& current,
-                                      const std::string& part) {
-    auto com = current ? current->TryAs<UIComponent>() : nullptr;
-    if (com == nullptr || com->numChildren() == 0) {
-        return nullptr;
-    }
-    if (part.rfind("100", 0) == 0) {
-        int value = 0;
-        auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (error != std::errc() || end != part.data() + part.size()) {
-            return nullptr;
-        }
-        return com->GetChildAt(value - 1000);
-    }
-    return com->GetChild(part);
-}
-
 std::shared_ptr<SkeletonAnimation> SetUpSkeleton(const std::shared_ptr<SkeletonAnimation>& ani,
                                                  std::string_view path) {
     ani->loop = true;
@@ -170,7 +152,7 @@ std::shared_ptr<UIObject> CommonHelperUI::GetTag(std::string_view path) {
     }
     std::shared_ptr<UIObject> current = window->NodeGO;
     for (size_t i = 1; i < parts.size(); ++i) {
-        std::shared_ptr<UIObject> child = SelectChild(current, parts[i]);
+        std::shared_ptr<UIObject> child = GetTagChild(current, parts[i]);
         if (child == nullptr) {
             std::string joined;
             for (const std::string& p : parts) {
@@ -182,6 +164,24 @@ std::shared_ptr<UIObject> CommonHelperUI::GetTag(std::string_view path) {
         current = std::move(child);
     }
     return current;
+}
+
+std::shared_ptr<UIObject> CommonHelperUI::GetTagChild(const std::shared_ptr<UIObject>& current,
+                                                      std::string_view part) {
+    auto com = current ? current->TryAs<UIComponent>() : nullptr;
+    if (com == nullptr || com->numChildren() == 0) {
+        return nullptr;
+    }
+    // "1000" + index selects a child by position.
+    if (part.starts_with("100")) {
+        int value = 0;
+        auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (error != std::errc() || end != part.data() + part.size()) {
+            return nullptr;
+        }
+        return com->GetChildAt(value - 1000);
+    }
+    return com->GetChild(part);
 }
 
 std::shared_ptr<Node> CommonHelperUI::Normal(const std::shared_ptr<Node>& node,

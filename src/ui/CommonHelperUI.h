@@ -47,6 +47,9 @@ class CommonHelperUI {
     // child names or "1000" + index for a child by position. nullptr (logged) when a
     // part is not found.
     static std::shared_ptr<platform::uikit::UIObject> GetTag(std::string_view path);
+    // The child one part of such a path selects below `current`, or nullptr.
+    static std::shared_ptr<platform::uikit::UIObject> GetTagChild(
+        const std::shared_ptr<platform::uikit::UIObject>& current, std::string_view part);
 
     // Puts the node under the parent (when given) with a zero position and rotation and
     // a unit scale.
