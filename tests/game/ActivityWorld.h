@@ -19,6 +19,7 @@
 #include "game/activity/RedPointManager.h"
 #include "game/activity/TaskManager.h"
 #include "game/board/KorvanManager.h"
+#include "game/player/PlayerManager.h"
 #include "messages/KORVAN.h"
 #include "messages/MsgHeader.h"
 #include "messages/Protocols.h"
@@ -150,8 +151,8 @@ inline SystemOpenDB OpenRow(int id, int key, std::string tagPath, std::string ev
 
 // The daily features' world: tables the test writes into an asset root of its own,
 // stored settings of its own, a fresh toolkit with the layers, the window manager and
-// the HUD package, and the board-state, task, activity, feature-unlock and red-dot
-// managers started in the game manager's order. The managers are process-long
+// the HUD package, and the player, board-state, task, activity, feature-unlock and
+// red-dot managers started in the game manager's order. The managers are process-long
 // singletons; what their Init() leaves alone is put back here. A manual clock whose
 // frames tick the toolkit's timers drives the countdowns.
 class ActivityWorld : public ::testing::Test {
@@ -187,7 +188,11 @@ class ActivityWorld : public ::testing::Test {
         ActivityManager::Instance().isPopupADFree = false;
         ActivityManager::Instance().isPopupPiggy = false;
         OpenManager::Instance().isCMD = false;
+        // The player manager's pop-ups that a window close would act on.
+        PlayerManager::Instance().isPopupFirst1000 = false;
+        PlayerManager::Instance().isScoreWait = false;
 
+        PlayerManager::Instance().Init();
         KorvanManager::Instance().Init();
         TaskManager::Instance().Init();
         ActivityManager::Instance().Init();
