@@ -151,8 +151,8 @@ inline SystemOpenDB OpenRow(int id, int key, std::string tagPath, std::string ev
 
 // The daily features' world: tables the test writes into an asset root of its own,
 // stored settings of its own, a fresh toolkit with the layers, the window manager and
-// the HUD package, and the player, board-state, task, activity, feature-unlock and
-// red-dot managers started in the game manager's order. The managers are process-long
+// the HUD package, and the board-state, task, activity, feature-unlock and red-dot
+// managers started in the game manager's order. The managers are process-long
 // singletons; what their Init() leaves alone is put back here. A manual clock whose
 // frames tick the toolkit's timers drives the countdowns.
 class ActivityWorld : public ::testing::Test {
@@ -188,11 +188,12 @@ class ActivityWorld : public ::testing::Test {
         ActivityManager::Instance().isPopupADFree = false;
         ActivityManager::Instance().isPopupPiggy = false;
         OpenManager::Instance().isCMD = false;
-        // The player manager's pop-ups that a window close would act on.
-        PlayerManager::Instance().isPopupFirst1000 = false;
-        PlayerManager::Instance().isScoreWait = false;
+        // An empty player record, as the player manager's start leaves it; the player
+        // manager itself is not started, so the bus holds the daily features' listeners
+        // alone and its messages are handed to its handlers.
+        PlayerManager::Instance().Data = std::make_shared<PlayerData>();
+        PlayerManager::Instance().isFirst = false;
 
-        PlayerManager::Instance().Init();
         KorvanManager::Instance().Init();
         TaskManager::Instance().Init();
         ActivityManager::Instance().Init();

@@ -26,7 +26,8 @@ class OpenManagerTest : public ActivityWorld {
     static OpenManager& Open() { return OpenManager::Instance(); }
     // The player record arrives (its name keys the remembered features).
     static void Player(const std::string& name) {
-        Send(Msg<PLAYERINFO_SC_PROTO>([&](auto& m) { m.set_name(name); }));
+        PlayerManager::Instance().PlayerInfo(
+            Msg<PLAYERINFO_SC_PROTO>([&](auto& m) { m.set_name(name); }));
     }
     static std::string Stored(const std::string& name) {
         return platform::settings::StoredSettings::Instance().GetString(name + "ShowIds");

@@ -110,9 +110,9 @@ void Piggy(int piggyGet) {
     Activity().PiggybankData =
         Msg<ACTIVITY_SC_PIGGY_PROTO>([&](auto& m) { m.set_piggy_get(piggyGet); });
 }
-// The server's first-login notice, through the bus to the player manager.
+// The server's first-login notice, handed to the player manager.
 void FirstLogin() {
-    Send(std::make_shared<TASK_SC_FIRST_LOGIN_PROTO>());
+    PlayerManager::Instance().FirstFlag(std::make_shared<TASK_SC_FIRST_LOGIN_PROTO>());
     ASSERT_TRUE(PlayerManager::Instance().isFirst);
 }
 void Puzzles(std::vector<ACTIVE_SC_PUZZLE_VIDEO_LIST> rows) {
