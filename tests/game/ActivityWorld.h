@@ -19,6 +19,7 @@
 #include "game/activity/RedPointManager.h"
 #include "game/activity/TaskManager.h"
 #include "game/board/KorvanManager.h"
+#include "game/player/PlayerManager.h"
 #include "messages/KORVAN.h"
 #include "messages/MsgHeader.h"
 #include "messages/Protocols.h"
@@ -187,6 +188,11 @@ class ActivityWorld : public ::testing::Test {
         ActivityManager::Instance().isPopupADFree = false;
         ActivityManager::Instance().isPopupPiggy = false;
         OpenManager::Instance().isCMD = false;
+        // An empty player record, as the player manager's start leaves it; the player
+        // manager itself is not started, so the bus holds the daily features' listeners
+        // alone and its messages are handed to its handlers.
+        PlayerManager::Instance().Data = std::make_shared<PlayerData>();
+        PlayerManager::Instance().isFirst = false;
 
         KorvanManager::Instance().Init();
         TaskManager::Instance().Init();

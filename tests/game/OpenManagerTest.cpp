@@ -6,6 +6,7 @@
 
 #include "ActivityWorld.h"
 #include "messages/ORDER.h"
+#include "messages/PLAYERINFO.h"
 
 namespace diceboard::activitytest {
 namespace {
@@ -25,8 +26,8 @@ class OpenManagerTest : public ActivityWorld {
     static OpenManager& Open() { return OpenManager::Instance(); }
     // The player record arrives (its name keys the remembered features).
     static void Player(const std::string& name) {
-        Neighbours::held().playerName = name;
-        EventManager::Instance().TriggerEvent(EventEnum::OnUpdatePlayer);
+        PlayerManager::Instance().PlayerInfo(
+            Msg<PLAYERINFO_SC_PROTO>([&](auto& m) { m.set_name(name); }));
     }
     static std::string Stored(const std::string& name) {
         return platform::settings::StoredSettings::Instance().GetString(name + "ShowIds");

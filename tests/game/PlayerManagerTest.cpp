@@ -382,9 +382,11 @@ TEST_F(PlayerManagerTest, MusicSettingsSwitchVibrationTheUiSoundAndWhatTheSoundM
 
 TEST_F(PlayerManagerTest, APuzzlePrizeIsAskedForOnlyWhenTheSpinRecordSaysItIsFull) {
     ConnectServer();
+    EXPECT_FALSE(player.CheckPuzzleFull());  // no activity record yet
+    Activity();
     EXPECT_FALSE(player.CheckPuzzleFull());  // no lucky-spin record yet
     auto spin = std::make_shared<ACTIVE_SC_ROTARY_PROTO>();
-    ActivityAccess::readSpinData = [spin] { return spin; };
+    Activity().SpinData = spin;
     spin->set_max_rand_puzzle(0);
     EXPECT_FALSE(player.CheckPuzzleFull());
     EXPECT_THAT(ReceivedSoFar(), IsEmpty());
@@ -406,19 +408,18 @@ TEST_F(PlayerManagerTest, IconAdvertsPassWithTheFlagAndMoreVideosThanTheLimit) {
         {1, 20, 20, false}, {1, 20, 21, true},  {0, 20, 21, false},
         {2, 20, 99, false}, {1, 20, -1, false}, {1, 5, 6, true},
     };
+    player.IconAdFlag = 1;
+    player.IconAdVideoNum = 0;
+    EXPECT_FALSE(player.IconAdPass());  // no activity record yet
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.flag << " " << c.limit << " " << c.totalVideo);
         player.IconAdFlag = c.flag;
         player.IconAdVideoNum = c.limit;
-        ActivityAccess::readBaseData =
-            [total = c.totalVideo]() -> std::shared_ptr<ACTIVITY_SC_DATA_PROTO> {
-            if (total < 0) {
-                return nullptr;
-            }
-            auto counters = std::make_shared<ACTIVITY_SC_DATA_PROTO>();
-            counters->set_total_video(total);
-            return counters;
-        };
+        Activity().baseData = nullptr;
+        if (c.totalVideo >= 0) {
+            Activity().baseData = std::make_shared<ACTIVITY_SC_DATA_PROTO>();
+            Activity().baseData->set_total_video(c.totalVideo);
+        }
         EXPECT_EQ(player.IconAdPass(), c.pass);
     }
 }

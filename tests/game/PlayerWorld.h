@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "BoardWorld.h"
+#include "game/activity/ActivityManager.h"
 #include "game/ads/AdSDKManager.h"
 #include "game/ads/VideoManager.h"
-#include "game/player/ActivityAccess.h"
 #include "game/player/PlayerManager.h"
 #include "messages/FRAME.h"
 #include "messages/MsgHeader.h"
@@ -123,9 +123,7 @@ class PlayerWorld : public BoardWorld {
         UpdateScene::ServerInfo.reset();
         UpdateScene::loginFlag = 1;
         ServerIndex::Release = "dice_1";
-        ActivityAccess::readBaseData = nullptr;
-        ActivityAccess::readFreeAD = nullptr;
-        ActivityAccess::readSpinData = nullptr;
+        DropActivityRecord();
 
         Places({{1, 0}, {5, 0}, {47, 0}, {48, 0}, {53, 0}, {60, 1}});
         Tips({{128, "No video right now. Please try again later."}});
@@ -179,9 +177,7 @@ class PlayerWorld : public BoardWorld {
             socket->Close();
             ::diceboard::testing::PollIdle();
         }
-        ActivityAccess::readBaseData = nullptr;
-        ActivityAccess::readFreeAD = nullptr;
-        ActivityAccess::readSpinData = nullptr;
+        DropActivityRecord();
         UpdateScene::ServerInfo.reset();
         UpdateScene::loginFlag = 0;
         ServerIndex::Release.clear();
@@ -219,6 +215,24 @@ class PlayerWorld : public BoardWorld {
                          test::TableFile<TipsTableDBWrap>(std::move(table)));
         platform::LogCapture quiet;
         DBManager::Instance().Init();
+    }
+
+    // The activity record, as the activity manager keeps it; the activity manager is not
+    // started here, so the record is a plain one without its countdown, made at first use.
+    static ActivityData& Activity() {
+        auto& data = ActivityManager::Instance().Data;
+        if (data == nullptr) {
+            data = std::make_shared<ActivityData>();
+        }
+        return *data;
+    }
+    // No activity record, as before the activity manager starts.
+    static void DropActivityRecord() {
+        auto& data = ActivityManager::Instance().Data;
+        if (data != nullptr) {
+            data->StopCountdown();
+        }
+        data = nullptr;
     }
 
     // A server message through the bus, as the connection hands it over.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ActivityWorld.h"
+#include "messages/TASK.h"
 #include "platform/uikit/UITextField.h"
 
 namespace diceboard::activitytest {
@@ -109,8 +110,13 @@ void Piggy(int piggyGet) {
     Activity().PiggybankData =
         Msg<ACTIVITY_SC_PIGGY_PROTO>([&](auto& m) { m.set_piggy_get(piggyGet); });
 }
+// The server's first-login notice, handed to the player manager.
+void FirstLogin() {
+    PlayerManager::Instance().FirstFlag(std::make_shared<TASK_SC_FIRST_LOGIN_PROTO>());
+    ASSERT_TRUE(PlayerManager::Instance().isFirst);
+}
 void Puzzles(std::vector<ACTIVE_SC_PUZZLE_VIDEO_LIST> rows) {
-    Neighbours::held().puzzleTask =
+    PlayerManager::Instance().Data->PuzzleTask =
         Msg<ACTIVE_SC_PUZZLE_VIDEO_PROTO>([&](auto& m) { m.set_list(std::move(rows)); });
 }
 
@@ -389,7 +395,7 @@ TEST_F(RedPointTest, ABadgeStaysHiddenOnASelectedButtonUntilTheNextRecount) {
 }
 
 TEST_F(RedPointTest, OnTheFirstLoginDayABadgeShowsUntilItsButtonIsTapped) {
-    Neighbours::held().isFirst = true;
+    FirstLogin();
     Sign(3, 1);  // today's sign-in is done already
     auto item = Register("signBtn", RedType::Sign);
     EXPECT_TRUE(Shows(item));
@@ -407,7 +413,7 @@ TEST_F(RedPointTest, OnTheFirstLoginDayABadgeShowsUntilItsButtonIsTapped) {
 }
 
 TEST_F(RedPointTest, TappingTheFreeAdButtonClearsItsFirstFlagAndRecountsIt) {
-    Neighbours::held().isFirst = true;
+    FirstLogin();
     FreeAD(6, {Rung(5, 0, 0)});
     auto item = Register("freeAdBtn", RedType::FreeAD);
     item->SetOff(-40, 40);
@@ -420,7 +426,7 @@ TEST_F(RedPointTest, TappingTheFreeAdButtonClearsItsFirstFlagAndRecountsIt) {
 }
 
 TEST_F(RedPointTest, PropsNeverShowABadgeNotEvenOnTheFirstLoginDay) {
-    Neighbours::held().isFirst = true;
+    FirstLogin();
     auto item = Register("taskBtn", RedType::Prop);
     EXPECT_FALSE(Red().firstDict.at(RedType::Prop));
     EXPECT_EQ(item->num, 0);
@@ -430,7 +436,7 @@ TEST_F(RedPointTest, PropsNeverShowABadgeNotEvenOnTheFirstLoginDay) {
 
 TEST_F(RedPointTest, AKindsFirstFlagIsFixedAtItsFirstRegistration) {
     auto item = Register("signBtn", RedType::Sign);
-    Neighbours::held().isFirst = true;  // the notice arrives after the bar was built
+    FirstLogin();  // the notice arrives after the bar was built
     Register("signBtn", RedType::Sign);
     EXPECT_FALSE(Red().firstDict.at(RedType::Sign));
     EXPECT_FALSE(Shows(item));
@@ -474,7 +480,7 @@ TEST_F(RedPointTest, TheSpinButtonOfAReopenedLuckySpinWindowGetsTheBadge) {
 }
 
 TEST_F(RedPointTest, DisposeForgetsTheBadgesAndKeepsTheFirstFlags) {
-    Neighbours::held().isFirst = true;
+    FirstLogin();
     std::weak_ptr<RedItem> item = Register("signBtn", RedType::Sign);
     ASSERT_FALSE(Button("signBtn")->onClick.isEmpty());  // the badge shows: a tap clears it
     Red().Dispose();

@@ -106,11 +106,8 @@ class VideoPhoneTest : public VideoWorld {
         auto& player = PlayerManager::Instance();
         player.IconAdFlag = pass ? 1 : 0;
         player.IconAdVideoNum = 20;
-        ActivityAccess::readBaseData = [] {
-            auto counters = std::make_shared<ACTIVITY_SC_DATA_PROTO>();
-            counters->set_total_video(21);
-            return counters;
-        };
+        Activity().baseData = std::make_shared<ACTIVITY_SC_DATA_PROTO>();
+        Activity().baseData->set_total_video(21);
         ASSERT_EQ(player.IconAdPass(), pass);
     }
     // A loader whose centre is at (x, y) on the screen.
@@ -202,7 +199,7 @@ TEST_F(VideoSubstituteTest, TheRouteDecidesTheSkipTypeAndTheCountReport) {
 TEST_F(VideoSubstituteTest, WithTicketsTheRequestWaitsForTheBoxChoice) {
     auto tickets = std::make_shared<ACTIVITY_SC_AD_FREE_PROTO>();
     tickets->set_ad_free_num(2);
-    ActivityAccess::readFreeAD = [tickets] { return tickets; };
+    Activity().freeAD = tickets;
     int calls = 0;
     video.ShowAD(5, [&calls] { ++calls; });
     Frames(3);

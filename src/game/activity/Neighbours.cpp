@@ -7,18 +7,6 @@ Neighbours::Held& Neighbours::held() {
     return values;
 }
 
-std::string Neighbours::PlayerName() {
-    return held().playerName;
-}
-
-bool Neighbours::IsFirst() {
-    return held().isFirst;
-}
-
-std::shared_ptr<ACTIVE_SC_PUZZLE_VIDEO_PROTO> Neighbours::PuzzleTask() {
-    return held().puzzleTask;
-}
-
 std::shared_ptr<BUILD_SC_PROTO> Neighbours::BuildBaseInfo() {
     return held().buildBaseInfo;
 }

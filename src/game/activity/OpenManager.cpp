@@ -4,6 +4,7 @@
 #include "game/activity/ActivityManager.h"
 #include "game/activity/Neighbours.h"
 #include "game/board/KorvanManager.h"
+#include "game/player/PlayerManager.h"
 #include "messages/ORDER.h"
 #include "platform/core/Log.h"
 #include "platform/settings/StoredSettings.h"
@@ -159,7 +160,8 @@ bool OpenManager::GetVisible(int key) const {
 }
 
 std::string OpenManager::AutoIdsKey() {
-    return Neighbours::PlayerName() + "ShowIds";
+    const auto& player = PlayerManager::Instance().Data;
+    return (player ? player->name : std::string()) + "ShowIds";
 }
 
 void OpenManager::FormatAutoIds() {

@@ -4,8 +4,8 @@
 
 #include "config/DBManager.h"
 #include "game/activity/ActivityManager.h"
-#include "game/activity/Neighbours.h"
 #include "game/activity/TaskManager.h"
+#include "game/player/PlayerManager.h"
 #include "platform/core/Delegate.h"
 #include "shell/EventManager.h"
 
@@ -57,7 +57,7 @@ void RedPointManager::Dispose() {
 void RedPointManager::RegisterNode(const std::shared_ptr<platform::uikit::UIObject>& btn,
                                    RedType key, RedType parentKey) {
     if (!firstDict.contains(key)) {
-        firstDict[key] = key != RedType::Prop && Neighbours::IsFirst();
+        firstDict[key] = key != RedType::Prop && PlayerManager::Instance().isFirst;
     }
     auto it = redDict.find(key);
     // A window made anew (the lucky spin's, at every opening) brings a new button; the
@@ -191,7 +191,8 @@ int RedPointManager::AimCount() {
 int RedPointManager::PuzzlesTaskCount() {
     const ActivityData* data = Activity();
     const auto base = data ? data->baseData : nullptr;
-    const auto puzzles = Neighbours::PuzzleTask();
+    const auto& player = PlayerManager::Instance().Data;
+    const auto puzzles = player ? player->PuzzleTask : nullptr;
     if (base == nullptr || puzzles == nullptr) {
         return 0;
     }

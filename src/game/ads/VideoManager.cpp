@@ -8,8 +8,8 @@
 
 #include "config/DBManager.h"
 #include "config/TableLookup.h"
+#include "game/activity/ActivityManager.h"
 #include "game/board/MapManager.h"
-#include "game/player/ActivityAccess.h"
 #include "game/player/PlayerManager.h"
 #include "platform/app/Application.h"
 #include "platform/uikit/UILoader.h"
@@ -118,7 +118,8 @@ void VideoManager::SendCall(int adId) {
         SystemFree(adId);
         return;
     }
-    auto freeAD = ActivityAccess::freeAD();
+    const auto& activity = ActivityManager::Instance().Data;
+    auto freeAD = activity ? activity->freeAD : nullptr;
     if (freeAD == nullptr || freeAD->ad_free_num() < 1) {
         LookVideo(adId);
         return;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/MessageCast.h"
-#include "game/player/ActivityAccess.h"
+#include "game/activity/ActivityManager.h"
 #include "messages/ACTIVE.h"
 #include "messages/KORVAN.h"
 #include "messages/ORDER.h"
@@ -287,7 +287,8 @@ void PlayerManager::ShowRewardTips(std::function<void()> overCall) {
 }
 
 bool PlayerManager::CheckPuzzleFull() {
-    auto spin = ActivityAccess::SpinData();
+    const auto& activity = ActivityManager::Instance().Data;
+    auto spin = activity ? activity->SpinData : nullptr;
     if (spin == nullptr || spin->max_rand_puzzle() != 1) {
         return false;
     }
@@ -306,7 +307,8 @@ void PlayerManager::set_IsScoreWait(bool value) {
 }
 
 bool PlayerManager::IconAdPass() const {
-    auto counters = ActivityAccess::baseData();
+    const auto& activity = ActivityManager::Instance().Data;
+    auto counters = activity ? activity->baseData : nullptr;
     return IconAdFlag == 1 && counters != nullptr && IconAdVideoNum < counters->total_video();
 }
 
