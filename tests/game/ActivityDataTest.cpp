@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "ActivityWorld.h"
+#include "game/board/BuildData.h"
+#include "game/board/BuildManager.h"
 
 namespace diceboard::activitytest {
 namespace {
@@ -162,12 +164,16 @@ TEST_F(ActivityDataTest, TheProgressOfATargetTaskByItsType) {
         m.set_total_video(13);
     }));
     Laps(6);
-    Neighbours::held().buildBaseInfo = Msg<BUILD_SC_PROTO>([](auto& m) { m.set_build_level(4); });
+    auto& build = BuildManager::Instance().Data;
+    auto before = build;
+    build = std::make_shared<BuildData>();
+    build->BaseInfo = Msg<BUILD_SC_PROTO>([](auto& m) { m.set_build_level(4); });
     const std::pair<int, int> cases[] = {{1, 3},  {2, 6}, {3, 4},  {4, 11}, {5, 12},
                                          {6, 13}, {7, 0}, {0, -1}, {8, -1}, {-3, -1}};
     for (auto [type, progress] : cases) {
         EXPECT_EQ(Data().GetProgress(type), progress) << "type " << type;
     }
+    build = before;
 }
 
 TEST_F(ActivityDataTest, AProgressWhoseRecordHasNotArrivedIsZero) {

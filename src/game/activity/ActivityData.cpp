@@ -4,6 +4,7 @@
 
 #include "game/activity/ActivityManager.h"
 #include "game/activity/Neighbours.h"
+#include "game/board/BuildManager.h"
 #include "game/board/KorvanManager.h"
 #include "platform/uikit/Timers.h"
 #include "shell/EventManager.h"
@@ -122,7 +123,8 @@ int ActivityData::GetProgress(int type) const {
             return korvan && korvan->map ? korvan->map->map_turn_num() : 0;
         }
         case 3: {
-            auto building = Neighbours::BuildBaseInfo();
+            const auto& build = BuildManager::Instance().Data;
+            auto building = build ? build->BaseInfo : nullptr;
             return building ? building->build_level() : 0;
         }
         case 4:

@@ -7,10 +7,6 @@ Neighbours::Held& Neighbours::held() {
     return values;
 }
 
-std::shared_ptr<BUILD_SC_PROTO> Neighbours::BuildBaseInfo() {
-    return held().buildBaseInfo;
-}
-
 std::optional<GuideDB> Neighbours::GuideCfgData() {
     return held().guideCfgData;
 }

@@ -5,12 +5,11 @@
 #include <optional>
 
 #include "config/Tables.h"
-#include "messages/BUILD.h"
 
 namespace diceboard {
 
-// What the daily-feature managers read of three neighbours that join the client beside
-// them: the building manager, the tutorial manager and the debug console. Each getter
+// What the daily-feature managers read of two neighbours that join the client beside
+// them: the tutorial manager and the debug console. Each getter
 // stands for exactly one field of its neighbour (named on it), so that joining a
 // neighbour replaces one body. Until then the value is held here and set by whoever
 // stands in for that neighbour (the tests).
@@ -18,8 +17,6 @@ class Neighbours {
   public:
     Neighbours() = delete;
 
-    // BuildManager.Data.BaseInfo: the building record, or nothing.
-    static std::shared_ptr<BUILD_SC_PROTO> BuildBaseInfo();
     // GuideManager.cfgData: the tutorial's current step row, or nothing.
     static std::optional<GuideDB> GuideCfgData();
     // CMDComponent.GetCode(code): the value the debug console stored for a code; 0 for none.
@@ -27,7 +24,6 @@ class Neighbours {
 
     // The values held until the neighbours join.
     struct Held {
-        std::shared_ptr<BUILD_SC_PROTO> buildBaseInfo;
         std::optional<GuideDB> guideCfgData;
         std::map<int, int> cmdCodes;
     };
