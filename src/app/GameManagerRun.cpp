@@ -44,6 +44,7 @@
 #include "views/Login/FUILoginUI.h"
 #include "windows/common/UIBox.h"
 #include "windows/common/UITips.h"
+#include "windows/debug/CMDComponent.h"
 #include "windows/login/UILogin.h"
 #include "windows/passing/TransitionCtrl.h"
 #include "windows/passing/UIWaitPassing.h"
@@ -100,6 +101,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::DisposeOrder() {
         {"PanelManager", [] { PanelManager::Instance().Dispose(); }},
         {"VideoManager", [] { VideoManager::Instance().Dispose(); }},
         {"RedPointManager", [] { RedPointManager::Instance().Dispose(); }},
+        {"CMDComponent", [] { CMDComponent::Instance().Dispose(); }},
         {"SoundManager", [] { SoundManager::Instance().Dispose(); }},
     };
     return order;
@@ -267,6 +269,7 @@ Routine LoadMainSceneAsset(GameManager& gm) {
         TransitionCtrl::Instance().LoadScene(kMainScene, loaded);
     }
     co_await platform::scene::WaitUntil([&gm] { return gm.MainState(); });
+    CMDComponent::Instance().Init();
     co_await platform::scene::WaitFrame();
     gm.transitionUnLock = true;
 }
