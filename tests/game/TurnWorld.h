@@ -10,6 +10,7 @@
 
 #include "BoardWorld.h"
 #include "common/AudioFiles.h"
+#include "game/ads/VideoManager.h"
 #include "game/board/DiceManager.h"
 #include "game/player/PlayerManager.h"
 #include "platform/audio/AudioOutput.h"
@@ -128,7 +129,7 @@ inline std::shared_ptr<KORVAN_SC_DICE_PROTO> DiceResult(int point, int num = 1, 
 // stands on cell 5 of map 1. Every event is recorded with the frame it fired in.
 class TurnWorld : public BoardWorld {
   protected:
-    TurnWorld() {
+    explicit TurnWorld(bool withBoard = true) {
         Tables({EventRow(1, "Start", 0), EventRow(2, "Game Room", 1), EventRow(3, "Turntable", 1),
                 EventRow(4, "Slot", 1), EventRow(5, "Attack", 1), EventRow(8, "Envelope", 0)},
                {GoalRow(1, 1, 3, 5), GoalRow(2, 3, 4, 1)});
@@ -154,7 +155,7 @@ class TurnWorld : public BoardWorld {
         // The recorders first, so that an event nested in another's listeners comes after it.
         auto& bus = EventManager::Instance();
         for (EventEnum e : {EventEnum::OnKORVAN_DICE_UPDATA, EventEnum::OnShowPoint,
-                            EventEnum::OnArrowTag, EventEnum::OnBeginMove, EventEnum::OnOpenRun,
+                            EventEnum::OnArrowTag, EventEnum::OnArrowHide, EventEnum::OnTurnNum, EventEnum::OnBeginMove, EventEnum::OnOpenRun,
                             EventEnum::OnTurnTag, EventEnum::OnTurnNumText, EventEnum::OnUpdateGold,
                             EventEnum::OnUpdateDiam}) {
             Timed(e);
@@ -175,6 +176,7 @@ class TurnWorld : public BoardWorld {
         PoolManager::Instance().Init();
         PlayerManager::Instance().Init();
         DiceManager::Instance().Init();
+        VideoManager::Instance().Init();
         auto& sound = SoundManager::Instance();
         sound.soundSetting = [] { return 1; };
         sound.roleId = [] { return 1; };
@@ -190,13 +192,16 @@ class TurnWorld : public BoardWorld {
         {
             platform::LogCapture quiet;  // the board's pictures are not needed
             SendMap(1, 5);
-            BuildBoard();
+            if (withBoard) {
+                BuildBoard();
+            }
         }
         events.clear();
         frames.clear();
     }
 
     ~TurnWorld() override {
+        VideoManager::Instance().Dispose();
         PanelManager::Instance().Dispose();
         PoolManager::Instance().Dispose();
         FUI::SetMatteFactory(nullptr);
@@ -213,8 +218,15 @@ class TurnWorld : public BoardWorld {
         test::WriteBytes(db / "GoalDB.bytes", test::TableFile<GoalDBWrap>(std::move(goals)));
         test::WriteBytes(db / "TipsTableDB.bytes",
                          test::TableFile<TipsTableDBWrap>(std::vector{
-                             TipRow(48, "Lap complete!"), TipRow(KorvanManager::kDiceRefusedTip,
-                                                                 "The roll did not go through.")}));
+                             TipRow(48, "Lap complete!"), TipRow(87, "No dice left in this offer."),
+                             TipRow(164, "Free dice added!"),
+                             TipRow(KorvanManager::kDiceRefusedTip, "The roll did not go through.")}));
+        std::vector<AddPlaceDB> placements;
+        for (int id : {39, 47, 48, 53}) {
+            placements.emplace_back();
+            placements.back().set_id(id);
+        }
+        test::WriteBytes(db / "AddPlaceDB.bytes", test::TableFile<AddPlaceDBWrap>(std::move(placements)));
         test::WriteBytes(db / "VoiceDB.bytes",
                          test::TableFile<VoiceDBWrap>(std::vector{
                              VoiceRow(1, 2, 2, "_gameroom.mp3"), VoiceRow(7, 2, 8, "_envelope.mp3"),
