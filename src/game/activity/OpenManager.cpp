@@ -11,6 +11,7 @@
 #include "shell/EventManager.h"
 #include "shell/GameManager.h"
 #include "ui/CommonHelper.h"
+#include "windows/debug/CMDComponent.h"
 
 namespace diceboard {
 
@@ -193,7 +194,7 @@ void OpenManager::SaveAutoIds() {
 }
 
 void OpenManager::CMDHandler(int /*code*/) {
-    isCMD = Neighbours::CmdCode(2) != 0;
+    isCMD = CMDComponent::Instance().GetCode(2) != 0;
     RefreshData(0);
 }
 
