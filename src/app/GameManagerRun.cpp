@@ -9,10 +9,14 @@
 #include "game/activity/OpenManager.h"
 #include "game/activity/RedPointManager.h"
 #include "game/activity/TaskManager.h"
+#include "game/ads/AdSDKManager.h"
+#include "game/ads/VideoManager.h"
+#include "game/board/DiceManager.h"
 #include "game/board/KorvanManager.h"
 #include "game/board/MapManager.h"
 #include "game/board/PropManager.h"
 #include "game/board/RoleManager.h"
+#include "game/player/PlayerManager.h"
 #include "messages/FRAME.h"
 #include "messages/LOGIN.h"
 #include "platform/app/Application.h"
@@ -60,6 +64,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::InitOrder() {
     // The game-logic, advert and red-dot managers take their places here as they come.
     static const std::vector<ManagerSlot> order{
         {"PoolManager", [] { PoolManager::Instance().Init(); }},
+        {"PlayerManager", [] { PlayerManager::Instance().Init(); }},
         {"KorvanManager", [] { KorvanManager::Instance().Init(); }},
         {"PropManager", [] { PropManager::Instance().Init(); }},
         {"TaskManager", [] { TaskManager::Instance().Init(); }},
@@ -67,9 +72,11 @@ const std::vector<GameManager::ManagerSlot>& GameManager::InitOrder() {
         {"OpenManager", [] { OpenManager::Instance().Init(); }},
         {"RoleManager", [] { RoleManager::Instance().Init(); }},
         {"MapManager", [] { MapManager::Instance().Init(); }},
+        {"DiceManager", [] { DiceManager::Instance().Init(); }},
         {"CameraManager", [] { CameraManager::Instance().Init(); }},
         {"LayerManager", [] { LayerManager::Instance().Init(); }},
         {"PanelManager", [] { PanelManager::Instance().Init(); }},
+        {"VideoManager", [] { VideoManager::Instance().Init(); }},
         {"RedPointManager", [] { RedPointManager::Instance().Init(); }},
     };
     return order;
@@ -79,6 +86,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::DisposeOrder() {
     static const std::vector<ManagerSlot> order{
         {"EventManager", [] { EventManager::Instance().Dispose(); }},
         {"PoolManager", [] { PoolManager::Instance().Dispose(); }},
+        {"PlayerManager", [] { PlayerManager::Instance().Dispose(); }},
         {"KorvanManager", [] { KorvanManager::Instance().Dispose(); }},
         {"PropManager", [] { PropManager::Instance().Dispose(); }},
         {"TaskManager", [] { TaskManager::Instance().Dispose(); }},
@@ -86,9 +94,11 @@ const std::vector<GameManager::ManagerSlot>& GameManager::DisposeOrder() {
         {"OpenManager", [] { OpenManager::Instance().Dispose(); }},
         {"RoleManager", [] { RoleManager::Instance().Dispose(); }},
         {"MapManager", [] { MapManager::Instance().Dispose(); }},
+        {"DiceManager", [] { DiceManager::Instance().Dispose(); }},
         {"CameraManager", [] { CameraManager::Instance().Dispose(); }},
         {"LayerManager", [] { LayerManager::Instance().Dispose(); }},
         {"PanelManager", [] { PanelManager::Instance().Dispose(); }},
+        {"VideoManager", [] { VideoManager::Instance().Dispose(); }},
         {"RedPointManager", [] { RedPointManager::Instance().Dispose(); }},
         {"SoundManager", [] { SoundManager::Instance().Dispose(); }},
     };
@@ -121,9 +131,11 @@ class RunImpl final : public GameManager::Run {
         if (auto node = gm.node()) {
             node->AddComponent<GameLoopMono>();
         }
+        AdSDKManager::Instance().Init();
+        AdSDKManager::Instance().Preload();
     }
 
-    void Enabled(GameManager& /*gm*/) override {}
+    void Enabled(GameManager& /*gm*/) override { AdSDKManager::Instance().RemoveBannerAD(); }
 
     Routine FirstFrame(GameManager& gm) override {
         DBManager::Instance().Init();

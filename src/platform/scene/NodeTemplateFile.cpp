@@ -13,6 +13,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/NodeFormatError.h"
 #include "platform/scene/NodeTemplate.h"
+#include "platform/scene/Rigidbody.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteRenderer.h"
 
@@ -36,6 +37,10 @@ struct ColliderDesc {
     bool enabled = true;
 };
 
+struct BodyDesc {
+    bool useGravity = true;
+};
+
 struct NodeDesc {
     std::string name;
     Vector3 position;
@@ -45,6 +50,7 @@ struct NodeDesc {
     std::vector<SpriteDesc> sprites;
     std::vector<AnimatorDesc> animators;
     std::vector<ColliderDesc> colliders;
+    std::vector<BodyDesc> bodies;
     std::vector<NodeDesc> children;
 };
 
@@ -159,6 +165,8 @@ void ReadNode(const pugi::xml_node& xml, NodeDesc& desc) {
             c.size = Pair(child, "size", {1, 1});
             c.offset = Pair(child, "offset", {});
             c.enabled = Flag(child, "enabled", true);
+        } else if (kind == "rigidbody") {
+            desc.bodies.push_back(BodyDesc{Flag(child, "use-gravity", true)});
         } else {
             Fail(child, "unknown element");
         }
@@ -183,6 +191,9 @@ void Build(const NodeDesc& desc, Node& node) {
     }
     for (const ColliderDesc& c : desc.colliders) {
         node.AddComponent<BoxCollider2D>(c.size, c.offset)->set_enabled(c.enabled);
+    }
+    for (const BodyDesc& b : desc.bodies) {
+        node.AddComponent<Rigidbody>(b.useGravity);
     }
     for (const NodeDesc& c : desc.children) {
         auto child = Node::Create(c.name);

@@ -1,0 +1,327 @@
+#include "game/player/PlayerManager.h"
+
+#include <utility>
+
+#include "game/MessageCast.h"
+#include "game/player/ActivityAccess.h"
+#include "messages/ACTIVE.h"
+#include "messages/KORVAN.h"
+#include "messages/ORDER.h"
+#include "messages/PLAYERINFO.h"
+#include "messages/TASK.h"
+#include "platform/uikit/UIRuntime.h"
+#include "sdk/VostrelSDKUtils.h"
+#include "shell/EventManager.h"
+#include "shell/GameManager.h"
+#include "shell/SoundManager.h"
+#include "ui/CommonHelper.h"
+#include "ui/PanelManager.h"
+
+namespace diceboard {
+
+namespace {
+
+// The manager lives for the whole process, so the bus may hold it by a plain call.
+template <void (PlayerManager::*Handler)(std::shared_ptr<sproto::SprotoRecord>)>
+ProtoListener Listener() {
+    return ProtoListener::Lambda([](std::shared_ptr<sproto::SprotoRecord> message) {
+        (PlayerManager::Instance().*Handler)(std::move(message));
+    });
+}
+
+bool MainOnTop() {
+    return PanelManager::Instance().IsMain();
+}
+
+bool IsOpen(std::string_view window) {
+    return PanelManager::Instance().GetFUI(window) != nullptr;
+}
+
+}  // namespace
+
+PlayerManager::PlayerManager()
+    : onCloseViewCall_(platform::Delegate<void(std::string)>::Lambda(
+          [](std::string name) { Instance().OnCloseViewCall(std::move(name)); })) {}
+
+void PlayerManager::Init() {
+    Data = std::make_shared<PlayerData>();
+    isFirst = false;
+    Bgm = 0;
+    IsShock = false;
+    SoundManager::Instance().soundSetting = [] { return Instance().Bgm; };
+
+    auto& bus = EventManager::Instance();
+    bus.AddProtoListener<PLAYERINFO_SC_PROTO>(Listener<&PlayerManager::PlayerInfo>());
+    bus.AddProtoListener<PLAYERINFO_SC_MONEY_PROTO>(Listener<&PlayerManager::PlayerMoney>());
+    bus.AddProtoListener<PLAYERINFO_SC_DIAMOND_COMMON_PROTO>(
+        Listener<&PlayerManager::UpdataDiamond>());
+    bus.AddProtoListener<PLAYERINFO_SC_GOLD_COMMON_PROTO>(Listener<&PlayerManager::UpdataGold>());
+    bus.AddProtoListener<PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO>(
+        Listener<&PlayerManager::MultipleDiamond>());
+    bus.AddProtoListener<PLAYERINFO_SC_GOLD_DOUBLE_PROTO>(
+        Listener<&PlayerManager::MultipleGold>());
+    bus.AddProtoListener<PLAYERINFO_SC_DIAMOND_BACK_PROTO>(
+        Listener<&PlayerManager::DiamondBack>());
+    bus.AddProtoListener<TASK_SC_FIRST_LOGIN_PROTO>(Listener<&PlayerManager::FirstFlag>());
+    bus.AddProtoListener<ORDER_SC_LIST_PROTO>(Listener<&PlayerManager::SetOrderListData>());
+    bus.AddProtoListener<ACTIVE_SC_MONEY_ADD_PROTO>(Listener<&PlayerManager::RewardTips>());
+    bus.AddProtoListener<::diceboard::ORDER_SC_ACTIVE_PROTO>(
+        Listener<&PlayerManager::ORDER_SC_ACTIVE_PROTO>());
+    bus.AddProtoListener<::diceboard::ORDER_SC_ACTIVE_INFO_PROTO>(
+        Listener<&PlayerManager::ORDER_SC_ACTIVE_INFO_PROTO>());
+    bus.AddProtoListener<ORDER_SC_PUZZLE_PROTO>(Listener<&PlayerManager::OrderScPuzzles>());
+    bus.AddProtoListener<ORDER_SC_GET_PROTO>(Listener<&PlayerManager::SetOrderData>());
+    bus.AddProtoListener<ACTIVE_SC_EXPECT_MONEY_PROTO>(Listener<&PlayerManager::PreViewAward>());
+    bus.AddProtoListener<PLAYERINFO_SC_FIRST_PP_PROTO>(Listener<&PlayerManager::PPFirst1000>());
+    bus.AddProtoListener<ACTIVE_SC_PUZZLE_VIDEO_PROTO>(
+        Listener<&PlayerManager::PuzzlesTaskList>());
+    bus.AddProtoListener<PLAYERINFO_SC_SCORE_PROTO>(
+        Listener<&PlayerManager::OnPLAYERINFO_SC_SCORE_PROTO>());
+    bus.AddProtoListener<PLAYERINFO_SC_LOGO_PROTO>(
+        Listener<&PlayerManager::OnPLAYERINFO_SC_LOGO_PROTO>());
+    bus.AddEventListener(EventEnum::OnAddPP, platform::Delegate<void()>::Lambda([] {
+                             Instance().OnMoneyAdd();
+                         }));
+    bus.AddEventListener(EventEnum::OnCloseView,
+                         platform::Delegate<void(std::string)>::Lambda([](std::string name) {
+                             Instance().FirstPP1000(std::move(name));
+                         }));
+    bus.AddProtoListener<KORVAN_SC_MUSIC_PROTO>(Listener<&PlayerManager::VoiceCall>());
+}
+
+// ---- message handlers ------------------------------------------------------------
+
+void PlayerManager::PlayerInfo(std::shared_ptr<sproto::SprotoRecord> message) {
+    Data->SetPlayerData(*MessageAs<PLAYERINFO_SC_PROTO>(message));
+}
+
+void PlayerManager::PlayerMoney(std::shared_ptr<sproto::SprotoRecord> message) {
+    Data->SetMoneyData(*MessageAs<PLAYERINFO_SC_MONEY_PROTO>(message));
+}
+
+void PlayerManager::UpdataDiamond(std::shared_ptr<sproto::SprotoRecord> message) {
+    auto m = MessageAs<PLAYERINFO_SC_DIAMOND_COMMON_PROTO>(message);
+    Data->SetDiamond(m->diamond(), m->add_diamond());
+}
+
+void PlayerManager::UpdataGold(std::shared_ptr<sproto::SprotoRecord> message) {
+    auto m = MessageAs<PLAYERINFO_SC_GOLD_COMMON_PROTO>(message);
+    Data->SetGold(m->gold(), m->add_gold());
+}
+
+void PlayerManager::MultipleDiamond(std::shared_ptr<sproto::SprotoRecord> message) {
+    auto m = MessageAs<PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO>(message);
+    Data->SetDiamond(m->diamond(), 0);
+    EventManager::Instance().TriggerEvent(EventEnum::OnMultipleDiam, m);
+}
+
+void PlayerManager::MultipleGold(std::shared_ptr<sproto::SprotoRecord> message) {
+    auto m = MessageAs<PLAYERINFO_SC_GOLD_DOUBLE_PROTO>(message);
+    Data->SetGold(m->gold(), 0);
+    EventManager::Instance().TriggerEvent(EventEnum::OnMultipleGold, m);
+}
+
+void PlayerManager::DiamondBack(std::shared_ptr<sproto::SprotoRecord> message) {
+    auto m = MessageAs<PLAYERINFO_SC_DIAMOND_BACK_PROTO>(message);
+    Data->SetDiamond(m->diamond(), 0);
+    EventManager::Instance().TriggerEvent(EventEnum::OnDiamondBack, m);
+}
+
+void PlayerManager::FirstFlag(std::shared_ptr<sproto::SprotoRecord> message) {
+    MessageAs<TASK_SC_FIRST_LOGIN_PROTO>(message);
+    isFirst = true;
+}
+
+void PlayerManager::SetOrderListData(std::shared_ptr<sproto::SprotoRecord> message) {
+    Data->SetOrderListData(MessageAs<ORDER_SC_LIST_PROTO>(message));
+    if (MainOnTop()) {
+        OnCloseViewCall({});
+    } else if (IsOpen("CashMore")) {
+        // The cash-out page list redraws itself here once it is part of the client.
+    } else {
+        // At most one waiting listener: a second one would open the list again after
+        // the player has closed it.
+        auto& bus = EventManager::Instance();
+        bus.RemoveEventListener(EventEnum::OnCloseView, onCloseViewCall_);
+        bus.AddEventListener(EventEnum::OnCloseView, onCloseViewCall_);
+    }
+}
+
+void PlayerManager::RewardTips(std::shared_ptr<sproto::SprotoRecord> message) {
+    Data->SetAddMoneyInfo(MessageAs<ACTIVE_SC_MONEY_ADD_PROTO>(message));
+    if (!isShowGet) {
+        ResultViewCall();
+    }
+    // With a claim pending the reward result window shows the gain and calls
+    // ResultViewCall when it is taken; that window is not part of the client yet.
+}
+
+void PlayerManager::ORDER_SC_ACTIVE_PROTO(std::shared_ptr<sproto::SprotoRecord> message) {
+    Data->SetOrderActiveData(MessageAs<::diceboard::ORDER_SC_ACTIVE_PROTO>(message));
+}
+
+void PlayerManager::ORDER_SC_ACTIVE_INFO_PROTO(std::shared_ptr<sproto::SprotoRecord> message) {
+    auto info = MessageAs<::diceboard::ORDER_SC_ACTIVE_INFO_PROTO>(message);
+    const auto& held = Data->OrderActiveInfo;
+    const bool heldBefore = held != nullptr;
+    const bool finished = heldBefore && held->status() == 9 && info->status() == 1;
+    Data->OrderActiveInfo = info;
+    if (!heldBefore) {
+        return;
+    }
+    if (info->status() >= 8) {
+        // The activity order window ("CashTen01") opens here once it is part of the client.
+        return;
+    }
+    if (finished) {
+        // The activity order result window opens here once it is part of the client.
+        return;
+    }
+    if (IsActivityBtn) {
+        // With status 0 the activity order window ("CashTen01") opens here first.
+        IsActivityBtn = false;
+    }
+    OpenStepView(3);
+}
+
+void PlayerManager::OrderScPuzzles(std::shared_ptr<sproto::SprotoRecord> message) {
+    auto order = MessageAs<ORDER_SC_PUZZLE_PROTO>(message);
+    Data->SetPuzzlesData(order);
+    if (order->status() != 0) {
+        if (auto window = PanelManager::Instance().GetFUI("PhonePuzzles2")) {
+            window->RemoveSelf();
+        }
+        OpenStepView(4);
+    }
+    // With status 0 the phone-puzzle window ("PhonePuzzles2") opens here once it is part
+    // of the client.
+}
+
+void PlayerManager::SetOrderData(std::shared_ptr<sproto::SprotoRecord> message) {
+    Data->SetOrderData(MessageAs<ORDER_SC_GET_PROTO>(message));
+    OpenStepView(0);
+}
+
+void PlayerManager::PreViewAward(std::shared_ptr<sproto::SprotoRecord> message) {
+    Data->SetPreviewAward(MessageAs<ACTIVE_SC_EXPECT_MONEY_PROTO>(message));
+}
+
+void PlayerManager::PPFirst1000(std::shared_ptr<sproto::SprotoRecord> message) {
+    MessageAs<PLAYERINFO_SC_FIRST_PP_PROTO>(message);
+    if (!GameManager::Instance().IsReview()) {
+        isPopupFirst1000 = true;
+    }
+}
+
+void PlayerManager::PuzzlesTaskList(std::shared_ptr<sproto::SprotoRecord> message) {
+    Data->SetPuzzlesTask(MessageAs<ACTIVE_SC_PUZZLE_VIDEO_PROTO>(message));
+}
+
+void PlayerManager::OnPLAYERINFO_SC_SCORE_PROTO(std::shared_ptr<sproto::SprotoRecord> message) {
+    isPopupScore = MessageAs<PLAYERINFO_SC_SCORE_PROTO>(message)->is_score() == 0;
+}
+
+void PlayerManager::OnPLAYERINFO_SC_LOGO_PROTO(std::shared_ptr<sproto::SprotoRecord> message) {
+    isLogoMax = MessageAs<PLAYERINFO_SC_LOGO_PROTO>(message)->logo() == 0;
+}
+
+void PlayerManager::VoiceCall(std::shared_ptr<sproto::SprotoRecord> message) {
+    auto music = MessageAs<KORVAN_SC_MUSIC_PROTO>(message);
+    Bgm = music->bgm();
+    IsShock = music->volume() == 1;
+    platform::uikit::UIRuntime::Get().soundEnabled = music->bgm() != 0;
+    // A change of the setting replays the home music once the main window is set up;
+    // the main window is not part of the client yet.
+    EventManager::Instance().TriggerEvent(EventEnum::OnSoundSet);
+}
+
+// ---- other operations --------------------------------------------------------------
+
+void PlayerManager::OpenStepView(int /*otherId*/) {
+    // The order-step window ("CashStep", on CashLayer()) opens or redraws here once it is
+    // part of the client.
+}
+
+void PlayerManager::OnMoneyAdd() {
+    if (!isPopupFirst1000 || !MainOnTop()) {
+        return;
+    }
+    isPopupFirst1000 = false;
+    // The activity order window ("CashTen01") opens here once it is part of the client.
+}
+
+void PlayerManager::FirstPP1000(std::string /*X*/) {
+    OnMoneyAdd();
+    if (isPopupScore && isScoreWait && MainOnTop()) {
+        isScoreWait = false;
+        // The rating prompt opens here once it is part of the client.
+    }
+}
+
+void PlayerManager::OnCloseViewCall(std::string /*viewName*/) {
+    if (!MainOnTop()) {
+        return;
+    }
+    EventManager::Instance().RemoveEventListener(EventEnum::OnCloseView, onCloseViewCall_);
+    // The cash-out page list ("CashMore") opens or redraws here once it is part of the
+    // client.
+}
+
+void PlayerManager::ResultViewCall() {
+    if (getCall) {
+        auto call = getCall;
+        call();
+    }
+    isShowGet = false;
+    getCall = nullptr;
+    if (isFreeVideo) {
+        isFreeVideo = false;
+        auto& sdk = VostrelSDKUtils::getInstance();
+        sdk.stuffRewardPageRewardBtnClickFree();
+        sdk.stuffRewardPageRewardSuccessFree();
+    }
+    auto& bus = EventManager::Instance();
+    bus.TriggerEvent(EventEnum::OnMoneyAdd);
+    bus.TriggerEvent(EventEnum::ResultViewCall);
+}
+
+void PlayerManager::ShowRewardTips(std::function<void()> overCall) {
+    getCall = std::move(overCall);
+    // The reward result window shows Data->AddMoneyInfo here (prize 4 for mold 1, else
+    // 5) once it is part of the client.
+}
+
+bool PlayerManager::CheckPuzzleFull() {
+    auto spin = ActivityAccess::SpinData();
+    if (spin == nullptr || spin->max_rand_puzzle() != 1) {
+        return false;
+    }
+    CommonHelper::SendData(ORDER_CS_PUZZLE_PROTO{});
+    return true;
+}
+
+void PlayerManager::set_IsScoreWait(bool value) {
+    auto entry = GameManager::Instance().ServerInfo(false);
+    if (entry == nullptr || !value) {
+        return;
+    }
+    if (entry->Int("score") == 1) {
+        isScoreWait = true;
+    }
+}
+
+bool PlayerManager::IconAdPass() const {
+    auto counters = ActivityAccess::baseData();
+    return IconAdFlag == 1 && counters != nullptr && IconAdVideoNum < counters->total_video();
+}
+
+LayerEnum PlayerManager::CashLayer() {
+    for (const char* window : {"Task", "GiftCards", "LuckSpin"}) {
+        if (IsOpen(window)) {
+            return LayerEnum::Top;
+        }
+    }
+    return LayerEnum::Panel;
+}
+
+}  // namespace diceboard
