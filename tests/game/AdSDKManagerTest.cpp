@@ -29,9 +29,12 @@ class AdSDKManagerTest : public PlayerWorld {
     AdSDKManager& facade() { return AdSDKManager::Instance(); }
     // A request whose results land in `results`.
     void Request(int adId, int skipType) {
-        facade().ShowVideoAD(this, [this](bool rewarded, AdSDKManager::Pairs pairs, int type) {
-            results.push_back({rewarded, pairs != nullptr, type});
-        }, adId, skipType);
+        facade().ShowVideoAD(
+            this,
+            [this](bool rewarded, AdSDKManager::Pairs pairs, int type) {
+                results.push_back({rewarded, pairs != nullptr, type});
+            },
+            adId, skipType);
     }
     std::vector<std::string> Methods() const {
         std::vector<std::string> out;
@@ -123,9 +126,9 @@ TEST_F(AdSDKManagerTest, OfTwoRequestsBeforeAnyRewardOnlyTheSecondCanBeDelivered
     transport->Answer("hasRewardedVideoAd", true);
     std::vector<int> delivered;
     for (int adId : {1, 5}) {
-        facade().ShowVideoAD(this, [&delivered, adId](bool, AdSDKManager::Pairs, int) {
-            delivered.push_back(adId);
-        }, adId, 3);
+        facade().ShowVideoAD(
+            this, [&delivered, adId](bool, AdSDKManager::Pairs, int) { delivered.push_back(adId); },
+            adId, 3);
     }
     PluginCallback("onReward", "");
     PluginCallback("onReward", "");  // the first request is gone for good

@@ -21,8 +21,10 @@ class PlayerDataTest : public PlayerWorld {
         Record(EventEnum::OnAddPP);
         Record(EventEnum::OnAddAmz);
         EventManager::Instance().AddEventListener(
-            EventEnum::OnAddMoneyTips, platform::Delegate<void(int, int)>::Lambda([this](int kind, int add) {
-                events.push_back("OnAddMoneyTips " + std::to_string(kind) + " " + std::to_string(add));
+            EventEnum::OnAddMoneyTips,
+            platform::Delegate<void(int, int)>::Lambda([this](int kind, int add) {
+                events.push_back("OnAddMoneyTips " + std::to_string(kind) + " " +
+                                 std::to_string(add));
             }));
     }
 
@@ -157,7 +159,8 @@ TEST_F(PlayerDataTest, PuzzleVideoTasksRunByVideoCountThenById) {
     for (const auto& row : sent->list()) {
         order.emplace_back(row.id(), row.puzzle_video());
     }
-    EXPECT_THAT(order, ElementsAre(std::pair{2, 0}, std::pair{9, 0}, std::pair{1, 1}, std::pair{5, 1}));
+    EXPECT_THAT(order,
+                ElementsAre(std::pair{2, 0}, std::pair{9, 0}, std::pair{1, 1}, std::pair{5, 1}));
     EXPECT_THAT(TakeEvents(), ElementsAre("PuzzlesTask"));
 
     EXPECT_EQ(PlayerData::PuzzlesSort(rows[0], rows[3]), 1);   // same count, id 5 after 1

@@ -65,14 +65,16 @@ TEST_F(PlayerManagerTest, BalanceMessagesStoreAndAnnounceTheirTotals) {
     Record(EventEnum::OnUpdateGold);
     Record(EventEnum::OnUpdateDiam);
     EventManager::Instance().AddEventListener(
-        EventEnum::OnAddMoneyTips, platform::Delegate<void(int, int)>::Lambda([this](int kind, int add) {
+        EventEnum::OnAddMoneyTips,
+        platform::Delegate<void(int, int)>::Lambda([this](int kind, int add) {
             events.push_back("OnAddMoneyTips " + std::to_string(kind) + " " + std::to_string(add));
         }));
     std::shared_ptr<sproto::SprotoRecord> handed;
     auto keep = [&handed](auto message) { handed = message; };
     EventManager::Instance().AddEventListener(
         EventEnum::OnMultipleDiam,
-        platform::Delegate<void(std::shared_ptr<PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO>)>::Lambda(keep));
+        platform::Delegate<void(std::shared_ptr<PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO>)>::Lambda(
+            keep));
     EventManager::Instance().AddEventListener(
         EventEnum::OnMultipleGold,
         platform::Delegate<void(std::shared_ptr<PLAYERINFO_SC_GOLD_DOUBLE_PROTO>)>::Lambda(keep));
@@ -95,7 +97,10 @@ TEST_F(PlayerManagerTest, BalanceMessagesStoreAndAnnounceTheirTotals) {
              m.set_add_gold(20);
              return Send(m);
          },
-         300, 0, {"OnUpdateGold", "OnAddMoneyTips 1 20"}, false},
+         300,
+         0,
+         {"OnUpdateGold", "OnAddMoneyTips 1 20"},
+         false},
         {"diamond gain",
          [this] {
              PLAYERINFO_SC_DIAMOND_COMMON_PROTO m;
@@ -103,7 +108,10 @@ TEST_F(PlayerManagerTest, BalanceMessagesStoreAndAnnounceTheirTotals) {
              m.set_add_diamond(15);
              return Send(m);
          },
-         300, 900, {"OnUpdateDiam", "OnAddMoneyTips 2 15"}, false},
+         300,
+         900,
+         {"OnUpdateDiam", "OnAddMoneyTips 2 15"},
+         false},
         {"doubled gold",
          [this] {
              PLAYERINFO_SC_GOLD_DOUBLE_PROTO m;
@@ -111,7 +119,10 @@ TEST_F(PlayerManagerTest, BalanceMessagesStoreAndAnnounceTheirTotals) {
              m.set_add_gold(400);
              return Send(m);
          },
-         700, 900, {"OnUpdateGold"}, true},
+         700,
+         900,
+         {"OnUpdateGold"},
+         true},
         {"multiplied diamonds",
          [this] {
              PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO m;
@@ -119,14 +130,20 @@ TEST_F(PlayerManagerTest, BalanceMessagesStoreAndAnnounceTheirTotals) {
              m.set_add_diamond(50);
              return Send(m);
          },
-         700, 0, {"OnUpdateDiam"}, true},
+         700,
+         0,
+         {"OnUpdateDiam"},
+         true},
         {"diamonds back",
          [this] {
              PLAYERINFO_SC_DIAMOND_BACK_PROTO m;
              m.set_diamond(1200);
              return Send(m);
          },
-         700, 1200, {"OnUpdateDiam"}, true},
+         700,
+         1200,
+         {"OnUpdateDiam"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,7 +174,8 @@ TEST_F(PlayerManagerTest, TheFirstActivityOrderIsOnlyStoredAndLaterOnesAnswerThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        data().OrderActiveInfo = c.held < 0 ? nullptr : std::make_shared<ORDER_SC_ACTIVE_INFO_PROTO>(ActiveInfo(c.held));
+        data().OrderActiveInfo =
+            c.held < 0 ? nullptr : std::make_shared<ORDER_SC_ACTIVE_INFO_PROTO>(ActiveInfo(c.held));
         player.IsActivityBtn = c.button;
         auto sent = Send(ActiveInfo(c.status));
         EXPECT_EQ(data().OrderActiveInfo, sent);
@@ -174,8 +192,8 @@ TEST_F(PlayerManagerTest, APuzzleOrderUnderWayClosesThePuzzleWindow) {
 
     std::vector<std::string> closed;
     EventManager::Instance().AddEventListener(
-        EventEnum::OnCloseView,
-        platform::Delegate<void(std::string)>::Lambda([&closed](std::string n) { closed.push_back(n); }));
+        EventEnum::OnCloseView, platform::Delegate<void(std::string)>::Lambda(
+                                    [&closed](std::string n) { closed.push_back(n); }));
     auto second = Send(PuzzleOrder(2));
     EXPECT_EQ(data().PuzzlesData, second);
     EXPECT_EQ(PanelManager::Instance().GetFUI("PhonePuzzles2"), nullptr);
@@ -385,14 +403,15 @@ TEST_F(PlayerManagerTest, IconAdvertsPassWithTheFlagAndMoreVideosThanTheLimit) {
         bool pass;
     };
     const Case cases[] = {
-        {1, 20, 20, false}, {1, 20, 21, true}, {0, 20, 21, false},
+        {1, 20, 20, false}, {1, 20, 21, true},  {0, 20, 21, false},
         {2, 20, 99, false}, {1, 20, -1, false}, {1, 5, 6, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.flag << " " << c.limit << " " << c.totalVideo);
         player.IconAdFlag = c.flag;
         player.IconAdVideoNum = c.limit;
-        ActivityAccess::readBaseData = [total = c.totalVideo]() -> std::shared_ptr<ACTIVITY_SC_DATA_PROTO> {
+        ActivityAccess::readBaseData =
+            [total = c.totalVideo]() -> std::shared_ptr<ACTIVITY_SC_DATA_PROTO> {
             if (total < 0) {
                 return nullptr;
             }

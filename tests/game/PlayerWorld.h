@@ -79,7 +79,11 @@ class PlainWindow : public FUI {
 class MainWindow : public PlainWindow, public IMainWindow {
   public:
     int MainBottomPage() const override {
-        return NodeGO->asCom()->GetChild("mainBottom")->asCom()->GetController("ctrl")->selectedIndex();
+        return NodeGO->asCom()
+            ->GetChild("mainBottom")
+            ->asCom()
+            ->GetController("ctrl")
+            ->selectedIndex();
     }
 };
 
@@ -111,8 +115,8 @@ class PlayerWorld : public BoardWorld {
         VostrelSDK::SetSubstituteOptions(VostrelEditorOptions{});
         platform::plugin::PluginHost::SetTransport(withTransport ? transport : nullptr);
         StatSDK::_instance.reset();
-        StatSDK::SetSettings(
-            {"0123456789ABCDEF0123456789ABCDEF", "com.bramil.diceboard", root_ / "analytics.jsonl"});
+        StatSDK::SetSettings({"0123456789ABCDEF0123456789ABCDEF", "com.bramil.diceboard",
+                              root_ / "analytics.jsonl"});
         app().set_platform(platform::app::RuntimePlatform::Android);
         app().set_deviceUniqueIdentifier("device-1");
         app().set_deviceModel("model-x");
@@ -262,9 +266,11 @@ class PlayerWorld : public BoardWorld {
         std::vector<SentFrame> all;
         EXPECT_TRUE(::diceboard::testing::PollUntil([&] {
             all = Decode();
-            std::erase_if(all, [](const SentFrame& f) { return f.id == IdOf<FRAME_CS_HEART_BEAT_PROTO>(); });
+            std::erase_if(
+                all, [](const SentFrame& f) { return f.id == IdOf<FRAME_CS_HEART_BEAT_PROTO>(); });
             return all.size() >= count;
-        })) << "waiting for " << count << " messages";
+        })) << "waiting for "
+            << count << " messages";
         return all;
     }
     // Everything the client has sent so far: a heartbeat goes out behind it and, once the
@@ -281,7 +287,8 @@ class PlayerWorld : public BoardWorld {
             }
             return seen == fences_;
         }));
-        std::erase_if(all, [](const SentFrame& f) { return f.id == IdOf<FRAME_CS_HEART_BEAT_PROTO>(); });
+        std::erase_if(all,
+                      [](const SentFrame& f) { return f.id == IdOf<FRAME_CS_HEART_BEAT_PROTO>(); });
         return all;
     }
 
@@ -300,8 +307,9 @@ class PlayerWorld : public BoardWorld {
     // The toast on screen, or "" without one.
     static std::string ToastText() {
         auto tips = UITips::Instance();
-        return tips && !tips->styleList.empty() && tips->styleList[0] ? tips->styleList[0]->descText->text()
-                                                                       : "";
+        return tips && !tips->styleList.empty() && tips->styleList[0]
+                   ? tips->styleList[0]->descText->text()
+                   : "";
     }
 
     std::shared_ptr<::diceboard::testing::RecordingTransport> transport =

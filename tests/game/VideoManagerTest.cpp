@@ -189,7 +189,8 @@ TEST_F(VideoSubstituteTest, TheRouteDecidesTheSkipTypeAndTheCountReport) {
         Report report = ReportOf({sent.begin() + static_cast<std::ptrdiff_t>(seen), sent.end()});
         seen = sent.size();
         EXPECT_EQ(seen, expected);
-        EXPECT_EQ(report.exp, "{\"id\":" + std::to_string(c.adId) + ",\"player_id\":1234,\"exp1\":444}");
+        EXPECT_EQ(report.exp,
+                  "{\"id\":" + std::to_string(c.adId) + ",\"player_id\":1234,\"exp1\":444}");
         EXPECT_EQ(report.type, c.type);
         EXPECT_EQ(report.countAdId, c.counted ? c.adId : -1);
     }
@@ -410,8 +411,8 @@ TEST_F(VideoPhoneTest, AnIconIsShownOnlyWithThePassAndOnceItIsLoaded) {
     transport->Clear();
     transport->Answer("okSpinIsIconReady", true);
     video.ShowIconAd(8082, loader, true);
-    EXPECT_THAT(CallLines(),
-                ElementsAre("okSpinIsIconReady(8082)", "okSpinShowIconAd(8082, 112, 112, 244, 444)"));
+    EXPECT_THAT(CallLines(), ElementsAre("okSpinIsIconReady(8082)",
+                                         "okSpinShowIconAd(8082, 112, 112, 244, 444)"));
     EXPECT_TRUE(log.Contains("Event:  ShowIconAD_8082"));
     EXPECT_TRUE(log.Contains("ShowIconAd  8082   True"));
 

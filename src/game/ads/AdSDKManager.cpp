@@ -31,8 +31,8 @@ void AdSDKManager::Init() {
 
 void AdSDKManager::Store(const void* obj, ResultCallback callback, std::string orderId, int type) {
     rewardCallback.erase(VIDEO_AD);
-    rewardCallback.emplace(VIDEO_AD,
-                           RewardCallback(obj, std::move(callback), std::move(orderId), type, nullptr));
+    rewardCallback.emplace(
+        VIDEO_AD, RewardCallback(obj, std::move(callback), std::move(orderId), type, nullptr));
 }
 
 void AdSDKManager::ShowVideoAD(const void* obj, ResultCallback callback, int adId, int skipType) {
@@ -43,9 +43,8 @@ void AdSDKManager::ShowVideoAD(const void* obj, ResultCallback callback, int adI
         return;
     }
     const auto& data = PlayerManager::Instance().Data;
-    const std::string orderId =
-        fmt::format("video_{}_{}", data ? data->player_id : 0,
-                    platform::app::Application::Instance().UtcNowSeconds());
+    const std::string orderId = fmt::format("video_{}_{}", data ? data->player_id : 0,
+                                            platform::app::Application::Instance().UtcNowSeconds());
     rewardCallback.erase(VIDEO_AD);
     auto& sdk = VostrelSDK::getInstance();
     auto& stat = StatSDK::Instance();

@@ -28,7 +28,10 @@ class AdSDKManager : public MonoSingletonTemplate<AdSDKManager> {
     struct RewardCallback {
         RewardCallback(const void* obj, ResultCallback callback, std::string orderId, int type,
                        Pairs pairs)
-            : obj(obj), callback(std::move(callback)), orderId(std::move(orderId)), pairs(std::move(pairs)),
+            : obj(obj),
+              callback(std::move(callback)),
+              orderId(std::move(orderId)),
+              pairs(std::move(pairs)),
               type(type) {}
 
         // The requester; kept, never read.

@@ -5,7 +5,8 @@
 
 namespace diceboard {
 
-void MyVostrelRewardedVideoAdListener::onRewardedVideoAdPlayStart(const std::string& /*gameEntry*/) {
+void MyVostrelRewardedVideoAdListener::onRewardedVideoAdPlayStart(
+    const std::string& /*gameEntry*/) {
     SoundManager::Instance().set_IsMute(true);
 }
 

@@ -196,7 +196,8 @@ void VideoManager::RequestServ() {
 
 std::string VideoManager::FormatParams(int adId, const std::vector<int>& arr) {
     const auto& data = PlayerManager::Instance().Data;
-    std::string text = fmt::format("{{\"id\":{0},\"player_id\":{1}", adId, data ? data->player_id : 0);
+    std::string text =
+        fmt::format("{{\"id\":{0},\"player_id\":{1}", adId, data ? data->player_id : 0);
     for (std::size_t i = 0; i < arr.size(); ++i) {
         text += fmt::format(",\"exp{0}\":{1}", i + 1, arr[i]);
     }
@@ -310,7 +311,8 @@ void VideoManager::ShowInteAd() {
 
 bool VideoManager::IsBanerView(std::string_view viewName) {
     static constexpr std::array<std::string_view, 8> kViews = {
-        "GiftCards", "Wheel", "Slot", "Gameroom", "BuildUpdate", "Task", "SevenDaySign", "LuckSpin"};
+        "GiftCards",   "Wheel", "Slot",         "Gameroom",
+        "BuildUpdate", "Task",  "SevenDaySign", "LuckSpin"};
     for (std::string_view view : kViews) {
         if (view == viewName) {
             return true;

@@ -105,7 +105,8 @@ class VideoManager : public SingletonTemplate<VideoManager>, public I_Manager {
 
     // The icon of a slot over the loader; nothing in ID, JP and MX, nothing without the
     // pass, and a slot not loaded yet is loaded instead of shown.
-    void ShowIconAd(int iconAdID, const std::shared_ptr<platform::uikit::UIObject>& tag, bool isMain);
+    void ShowIconAd(int iconAdID, const std::shared_ptr<platform::uikit::UIObject>& tag,
+                    bool isMain);
     void CloseIconAd(int iconAdID);
     // Slot 8080 over the main window's bottom-node loader, while the main screen is on top.
     void ShowMainIcon();

@@ -103,9 +103,8 @@ void PlayerData::SetPuzzlesTask(std::shared_ptr<ACTIVE_SC_PUZZLE_VIDEO_PROTO> me
     PuzzleTask = std::move(message);
     if (PuzzleTask != nullptr && PuzzleTask->HasList()) {
         std::vector<ACTIVE_SC_PUZZLE_VIDEO_LIST> rows = PuzzleTask->list();
-        std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) {
-            return PuzzlesSort(x, y) < 0;
-        });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto& x, const auto& y) { return PuzzlesSort(x, y) < 0; });
         PuzzleTask->set_list(std::move(rows));
     }
     EventManager::Instance().TriggerEvent(EventEnum::PuzzlesTask);

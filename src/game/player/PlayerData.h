@@ -78,7 +78,8 @@ class PlayerData {
 
     // c(x.id, y.id) + 2 c(x.puzzle_video, y.puzzle_video), c being -1, 0 or 1: the rows
     // run by puzzle_video, then by id.
-    static int PuzzlesSort(const ACTIVE_SC_PUZZLE_VIDEO_LIST& x, const ACTIVE_SC_PUZZLE_VIDEO_LIST& y);
+    static int PuzzlesSort(const ACTIVE_SC_PUZZLE_VIDEO_LIST& x,
+                           const ACTIVE_SC_PUZZLE_VIDEO_LIST& y);
 
   private:
     // Whether the balances of the message report a cash reward as paid out.

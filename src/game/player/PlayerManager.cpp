@@ -58,10 +58,8 @@ void PlayerManager::Init() {
     bus.AddProtoListener<PLAYERINFO_SC_GOLD_COMMON_PROTO>(Listener<&PlayerManager::UpdataGold>());
     bus.AddProtoListener<PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO>(
         Listener<&PlayerManager::MultipleDiamond>());
-    bus.AddProtoListener<PLAYERINFO_SC_GOLD_DOUBLE_PROTO>(
-        Listener<&PlayerManager::MultipleGold>());
-    bus.AddProtoListener<PLAYERINFO_SC_DIAMOND_BACK_PROTO>(
-        Listener<&PlayerManager::DiamondBack>());
+    bus.AddProtoListener<PLAYERINFO_SC_GOLD_DOUBLE_PROTO>(Listener<&PlayerManager::MultipleGold>());
+    bus.AddProtoListener<PLAYERINFO_SC_DIAMOND_BACK_PROTO>(Listener<&PlayerManager::DiamondBack>());
     bus.AddProtoListener<TASK_SC_FIRST_LOGIN_PROTO>(Listener<&PlayerManager::FirstFlag>());
     bus.AddProtoListener<ORDER_SC_LIST_PROTO>(Listener<&PlayerManager::SetOrderListData>());
     bus.AddProtoListener<ACTIVE_SC_MONEY_ADD_PROTO>(Listener<&PlayerManager::RewardTips>());
@@ -73,19 +71,16 @@ void PlayerManager::Init() {
     bus.AddProtoListener<ORDER_SC_GET_PROTO>(Listener<&PlayerManager::SetOrderData>());
     bus.AddProtoListener<ACTIVE_SC_EXPECT_MONEY_PROTO>(Listener<&PlayerManager::PreViewAward>());
     bus.AddProtoListener<PLAYERINFO_SC_FIRST_PP_PROTO>(Listener<&PlayerManager::PPFirst1000>());
-    bus.AddProtoListener<ACTIVE_SC_PUZZLE_VIDEO_PROTO>(
-        Listener<&PlayerManager::PuzzlesTaskList>());
+    bus.AddProtoListener<ACTIVE_SC_PUZZLE_VIDEO_PROTO>(Listener<&PlayerManager::PuzzlesTaskList>());
     bus.AddProtoListener<PLAYERINFO_SC_SCORE_PROTO>(
         Listener<&PlayerManager::OnPLAYERINFO_SC_SCORE_PROTO>());
     bus.AddProtoListener<PLAYERINFO_SC_LOGO_PROTO>(
         Listener<&PlayerManager::OnPLAYERINFO_SC_LOGO_PROTO>());
-    bus.AddEventListener(EventEnum::OnAddPP, platform::Delegate<void()>::Lambda([] {
-                             Instance().OnMoneyAdd();
-                         }));
+    bus.AddEventListener(EventEnum::OnAddPP,
+                         platform::Delegate<void()>::Lambda([] { Instance().OnMoneyAdd(); }));
     bus.AddEventListener(EventEnum::OnCloseView,
-                         platform::Delegate<void(std::string)>::Lambda([](std::string name) {
-                             Instance().FirstPP1000(std::move(name));
-                         }));
+                         platform::Delegate<void(std::string)>::Lambda(
+                             [](std::string name) { Instance().FirstPP1000(std::move(name)); }));
     bus.AddProtoListener<KORVAN_SC_MUSIC_PROTO>(Listener<&PlayerManager::VoiceCall>());
 }
 
