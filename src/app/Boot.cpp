@@ -7,6 +7,7 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Log.h"
 #include "platform/http/Url.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -127,7 +128,11 @@ bool Boot(const BootOptions& options) {
     scenes.RegisterScene(kLoginScene, [](platform::scene::Scene& scene) {
         scene.CreateNode("GameInit")->AddComponent<GameInit>();
     });
-    scenes.RegisterScene(kMainScene, [](platform::scene::Scene& /*scene*/) {});
+    // The main scene holds the board camera; the board itself is built under the game
+    // manager's main layer once the scene has loaded.
+    scenes.RegisterScene(kMainScene, [](platform::scene::Scene& scene) {
+        scene.CreateNode("Main Camera")->AddComponent<platform::scene::Camera>();
+    });
     scenes.LoadScene(kStartupScene);
     return true;
 }

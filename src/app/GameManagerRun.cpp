@@ -11,6 +11,7 @@
 #include "game/activity/TaskManager.h"
 #include "game/ads/AdSDKManager.h"
 #include "game/ads/VideoManager.h"
+#include "game/board/BuildManager.h"
 #include "game/board/DiceManager.h"
 #include "game/board/KorvanManager.h"
 #include "game/board/MapManager.h"
@@ -30,6 +31,7 @@
 #include "platform/uikit/UIRoot.h"
 #include "platform/uikit/UIRuntime.h"
 #include "sdk/StatSDK.h"
+#include "sdk/VostrelSDKUtils.h"
 #include "shell/EventManager.h"
 #include "shell/GameLoopMono.h"
 #include "shell/GameManager.h"
@@ -42,9 +44,11 @@
 #include "ui/PanelManager.h"
 #include "ui/UIPackageManager.h"
 #include "views/Login/FUILoginUI.h"
+#include "views/Main/FUIMainUI.h"
 #include "windows/common/UIBox.h"
 #include "windows/common/UITips.h"
 #include "windows/login/UILogin.h"
+#include "windows/main/UIMain.h"
 #include "windows/passing/TransitionCtrl.h"
 #include "windows/passing/UIWaitPassing.h"
 
@@ -66,6 +70,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::InitOrder() {
         {"PoolManager", [] { PoolManager::Instance().Init(); }},
         {"PlayerManager", [] { PlayerManager::Instance().Init(); }},
         {"KorvanManager", [] { KorvanManager::Instance().Init(); }},
+        {"BuildManager", [] { BuildManager::Instance().Init(); }},
         {"PropManager", [] { PropManager::Instance().Init(); }},
         {"TaskManager", [] { TaskManager::Instance().Init(); }},
         {"ActivityManager", [] { ActivityManager::Instance().Init(); }},
@@ -88,6 +93,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::DisposeOrder() {
         {"PoolManager", [] { PoolManager::Instance().Dispose(); }},
         {"PlayerManager", [] { PlayerManager::Instance().Dispose(); }},
         {"KorvanManager", [] { KorvanManager::Instance().Dispose(); }},
+        {"BuildManager", [] { BuildManager::Instance().Dispose(); }},
         {"PropManager", [] { PropManager::Instance().Dispose(); }},
         {"TaskManager", [] { TaskManager::Instance().Dispose(); }},
         {"ActivityManager", [] { ActivityManager::Instance().Dispose(); }},
@@ -198,6 +204,7 @@ void InstallGameManagerRun() {
 // ---- per login-scene start ---------------------------------------------------
 
 void GameManager::Init() {
+    UIMain::isInited = false;
     isNetBox = false;
     _heartbeatSlowTimer = 0;
     _heartbeatTime = 0;
@@ -229,8 +236,7 @@ void GameManager::ShowPassing() {
 }
 
 bool GameManager::MainState() const {
-    // The main window is not part of the client yet, so it never reports ready.
-    return false;
+    return UIMain::isInited;
 }
 
 // ---- main scene ------------------------------------------------------------------
@@ -267,6 +273,10 @@ Routine LoadMainSceneAsset(GameManager& gm) {
         TransitionCtrl::Instance().LoadScene(kMainScene, loaded);
     }
     co_await platform::scene::WaitUntil([&gm] { return gm.MainState(); });
+    OpenManager::Instance().GatherData();
+    if (!gm.IsReview()) {
+        VostrelSDKUtils::getInstance().stuffHomePageImpression();
+    }
     co_await platform::scene::WaitFrame();
     gm.transitionUnLock = true;
 }
@@ -277,7 +287,9 @@ void GameManager::InitMainScene(const std::shared_ptr<platform::scene::Scene>& /
     PanelManager::Instance().Remove(std::string("LoginUI"));
     SendActiveStep(4);
     MainLayer = platform::scene::Node::Create("MainLayer");
-    Log::Info("[GameManager] main scene loaded; the main window is not part of the client yet");
+    PanelManager::Instance().ShowPanel<UIMain>(Main::FUIMainUI::CreateGObject(),
+                                               LayerEnum::BackGround, 0);
+    CameraManager::Instance().InitMainCamera();
     StatSDK::Instance().Event("BeginInitMap");
     KorvanManager::Instance().InitKorvan();
     UIPackageManager::Instance().RemovePackage("Login");

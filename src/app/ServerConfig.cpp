@@ -8,6 +8,27 @@ namespace {
 
 using Json = nlohmann::ordered_json;  // keeps the configuration's order
 
+// Bounds on what the web host may send: the tables are built one level of recursion per
+// level of nesting, and each member is looked up among the ones before it, so depth
+// and count are capped well above any real configuration.
+constexpr int kMaxDepth = 32;
+constexpr int kMaxValues = 4096;
+
+Json ParseBounded(std::string_view text) {
+    int values = 0;
+    auto bound = [&values](int depth, Json::parse_event_t event, Json&) {
+        if (depth > kMaxDepth) {
+            throw ServerConfigError("nested more than " + std::to_string(kMaxDepth) + " deep");
+        }
+        if (event != Json::parse_event_t::key && event != Json::parse_event_t::object_end &&
+            event != Json::parse_event_t::array_end && ++values > kMaxValues) {
+            throw ServerConfigError("more than " + std::to_string(kMaxValues) + " values");
+        }
+        return true;
+    };
+    return Json::parse(text.begin(), text.end(), bound);
+}
+
 std::string TextForm(const Json& value) {
     switch (value.type()) {
         case Json::value_t::string:
@@ -38,7 +59,7 @@ std::shared_ptr<const ServerTable> ToTable(const Json& object) {
 ServerConfig ServerConfig::Parse(std::string_view text, std::string_view appVersion) {
     Json root;
     try {
-        root = Json::parse(text.begin(), text.end());
+        root = ParseBounded(text);
     } catch (const Json::exception& e) {
         throw ServerConfigError(std::string("not JSON: ") + e.what());
     }

@@ -28,7 +28,8 @@ struct ServerConfig {
     // plain decimal form, true/false as "True"/"False", null as the empty text; objects
     // also keep their table. The release key is "release_<version>" when present, else
     // "release"; the review key likewise. Throws ServerConfigError for text that is not
-    // a JSON object, a missing "servers" object, or neither a release nor a review key.
+    // a JSON object, a missing "servers" object, neither a release nor a review key, or
+    // a text nested more than 32 levels deep or holding more than 4096 values.
     static ServerConfig Parse(std::string_view text, std::string_view appVersion);
 };
 

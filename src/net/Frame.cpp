@@ -1,5 +1,7 @@
 #include "net/Frame.h"
 
+#include <stdexcept>
+
 #include "messages/MsgHeader.h"
 #include "messages/Protocols.h"
 #include "sproto/Pack.h"
@@ -9,10 +11,21 @@ namespace diceboard {
 sproto::Bytes PackSproto(const sproto::SprotoRecord& message) {
     MsgHeader header;
     header.set_msgId(static_cast<std::int32_t>(Protocols::Instance().GetProtoId(message)));
-    sproto::Bytes plain;
-    header.encode(plain);
-    message.encode(plain);
-    return sproto::Pack(plain);
+    // Header and body are written into one buffer of their exact size, which is
+    // packed into the frame's. The plain buffer is kept for the next frame: the
+    // frame's own is the only one taken per call.
+    thread_local sproto::Bytes plain;
+    std::size_t headerSize = header.EncodedSize();
+    std::size_t bodySize = message.EncodedSize();
+    plain.resize(headerSize + bodySize);
+    std::span<std::uint8_t> room(plain);
+    if (header.EncodeInPlace(room) != headerSize ||
+        message.EncodeInPlace(room.subspan(headerSize)) != bodySize) {
+        throw std::logic_error("sproto: record wrote other than its encoded size");
+    }
+    sproto::Bytes frame;
+    sproto::Pack(plain, frame);
+    return frame;
 }
 
 Frame ReadFrame(std::span<const std::uint8_t> bytes) {

@@ -10,28 +10,36 @@
 namespace diceboard {
 namespace {
 
-using Handler = void (VostrelCallbackManager::*)(const std::string&);
+using Handler = void (*)(const std::string&);
+
+// A handler as a plain function. The member is a template argument, so the call is
+// direct; a member pointer kept in the table would be called through a check for a
+// virtual member that reads past this empty object.
+template <void (VostrelCallbackManager::*Member)(const std::string&)>
+void Call(const std::string& args) {
+    (VostrelCallbackManager::getInstance().*Member)(args);
+}
 
 // In message order; the payout messages come last.
 constexpr std::array<std::pair<std::string_view, Handler>, 18> kHandlers{{
-    {"onPluginInitSuccess", &VostrelCallbackManager::onPluginInitSuccess},
-    {"onPluginInitFailed", &VostrelCallbackManager::onPluginInitFailed},
-    {"onStuffTurnChanged", &VostrelCallbackManager::onStuffTurnChanged},
-    {"onInviteCode", &VostrelCallbackManager::onInviteCode},
-    {"onBannerShow", &VostrelCallbackManager::onBannerShow},
-    {"onBannerClicked", &VostrelCallbackManager::onBannerClicked},
-    {"onBannerClose", &VostrelCallbackManager::onBannerClose},
-    {"onInterstitialAdShow", &VostrelCallbackManager::onInterstitialAdShow},
-    {"onInterstitialAdClicked", &VostrelCallbackManager::onInterstitialAdClicked},
-    {"onInterstitialAdClose", &VostrelCallbackManager::onInterstitialAdClose},
-    {"onRewardedVideoAdPlayStart", &VostrelCallbackManager::onRewardedVideoAdPlayStart},
-    {"onRewardedVideoAdPlayClicked", &VostrelCallbackManager::onRewardedVideoAdPlayClicked},
-    {"onReward", &VostrelCallbackManager::onReward},
-    {"onRewardedVideoAdClosed", &VostrelCallbackManager::onRewardedVideoAdClosed},
-    {"onPMaxConfig", &VostrelCallbackManager::onPMaxConfig},
-    {"onOrderPush", &VostrelCallbackManager::onOrderPush},
-    {"onOrderHistory", &VostrelCallbackManager::onOrderHistory},
-    {"onOrderCreateStatus", &VostrelCallbackManager::onOrderCreateStatus},
+    {"onPluginInitSuccess", &Call<&VostrelCallbackManager::onPluginInitSuccess>},
+    {"onPluginInitFailed", &Call<&VostrelCallbackManager::onPluginInitFailed>},
+    {"onStuffTurnChanged", &Call<&VostrelCallbackManager::onStuffTurnChanged>},
+    {"onInviteCode", &Call<&VostrelCallbackManager::onInviteCode>},
+    {"onBannerShow", &Call<&VostrelCallbackManager::onBannerShow>},
+    {"onBannerClicked", &Call<&VostrelCallbackManager::onBannerClicked>},
+    {"onBannerClose", &Call<&VostrelCallbackManager::onBannerClose>},
+    {"onInterstitialAdShow", &Call<&VostrelCallbackManager::onInterstitialAdShow>},
+    {"onInterstitialAdClicked", &Call<&VostrelCallbackManager::onInterstitialAdClicked>},
+    {"onInterstitialAdClose", &Call<&VostrelCallbackManager::onInterstitialAdClose>},
+    {"onRewardedVideoAdPlayStart", &Call<&VostrelCallbackManager::onRewardedVideoAdPlayStart>},
+    {"onRewardedVideoAdPlayClicked", &Call<&VostrelCallbackManager::onRewardedVideoAdPlayClicked>},
+    {"onReward", &Call<&VostrelCallbackManager::onReward>},
+    {"onRewardedVideoAdClosed", &Call<&VostrelCallbackManager::onRewardedVideoAdClosed>},
+    {"onPMaxConfig", &Call<&VostrelCallbackManager::onPMaxConfig>},
+    {"onOrderPush", &Call<&VostrelCallbackManager::onOrderPush>},
+    {"onOrderHistory", &Call<&VostrelCallbackManager::onOrderHistory>},
+    {"onOrderCreateStatus", &Call<&VostrelCallbackManager::onOrderCreateStatus>},
 }};
 constexpr std::size_t kFirstPayout = 14;
 
@@ -65,7 +73,7 @@ bool VostrelCallbackManager::Dispatch(std::string_view method, const std::string
     std::size_t end = withPayout ? kHandlers.size() : kFirstPayout;
     for (std::size_t i = 0; i < end; ++i) {
         if (kHandlers[i].first == method) {
-            (getInstance().*kHandlers[i].second)(args);
+            kHandlers[i].second(args);
             return true;
         }
     }

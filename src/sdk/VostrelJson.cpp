@@ -1,5 +1,6 @@
 #include "sdk/VostrelJson.h"
 
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -7,7 +8,10 @@
 namespace diceboard {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;  // what the bridge writes keeps its order
+// What it reads is looked up by key, so a map: an ordered object finds each member
+// among the ones before it, which makes a payload of many members take quadratic time.
+using Payload = nlohmann::json;
 
 // A payload that does not fit its record.
 struct ShapeError : std::runtime_error {
@@ -23,7 +27,7 @@ Json OptionalText(const std::optional<std::string>& text) {
     return text ? Json(*text) : Json(nullptr);
 }
 
-const Json* Member(const Json& object, const char* key) {
+const Payload* Member(const Payload& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) {
         return nullptr;
@@ -31,8 +35,9 @@ const Json* Member(const Json& object, const char* key) {
     return &*it;
 }
 
-std::int64_t ReadInteger(const Json& object, const char* key, std::int64_t low, std::int64_t high) {
-    const Json* value = Member(object, key);
+std::int64_t ReadInteger(const Payload& object, const char* key, std::int64_t low,
+                         std::int64_t high) {
+    const Payload* value = Member(object, key);
     if (value == nullptr) {
         return 0;
     }
@@ -53,30 +58,35 @@ std::int64_t ReadInteger(const Json& object, const char* key, std::int64_t low, 
     return v;
 }
 
-std::int32_t ReadInt32(const Json& object, const char* key) {
+std::int32_t ReadInt32(const Payload& object, const char* key) {
     return static_cast<std::int32_t>(ReadInteger(object, key,
                                                  std::numeric_limits<std::int32_t>::min(),
                                                  std::numeric_limits<std::int32_t>::max()));
 }
 
-std::int64_t ReadInt64(const Json& object, const char* key) {
+std::int64_t ReadInt64(const Payload& object, const char* key) {
     return ReadInteger(object, key, std::numeric_limits<std::int64_t>::min(),
                        std::numeric_limits<std::int64_t>::max());
 }
 
-float ReadFloat(const Json& object, const char* key) {
-    const Json* value = Member(object, key);
+float ReadFloat(const Payload& object, const char* key) {
+    const Payload* value = Member(object, key);
     if (value == nullptr) {
         return 0;
     }
     if (!value->is_number()) {
         throw ShapeError(key);
     }
-    return value->get<float>();
+    // A number beyond float's range has no float value (and overflowed to infinity).
+    auto v = value->get<double>();
+    if (!(std::abs(v) <= std::numeric_limits<float>::max())) {
+        throw ShapeError(key);
+    }
+    return static_cast<float>(v);
 }
 
-std::string ReadText(const Json& object, const char* key) {
-    const Json* value = Member(object, key);
+std::string ReadText(const Payload& object, const char* key) {
+    const Payload* value = Member(object, key);
     if (value == nullptr) {
         return {};
     }
@@ -86,27 +96,27 @@ std::string ReadText(const Json& object, const char* key) {
     return value->get<std::string>();
 }
 
-void RequireObject(const Json& json) {
+void RequireObject(const Payload& json) {
     if (!json.is_object()) {
         throw ShapeError("not an object");
     }
 }
 
-PMaxConfigItem ConfigItemFrom(const Json& json) {
+PMaxConfigItem ConfigItemFrom(const Payload& json) {
     RequireObject(json);
     PMaxConfigItem item;
     item.id = ReadInt32(json, "id");
-    if (const Json* form = Member(json, "form")) {
+    if (const Payload* form = Member(json, "form")) {
         if (!form->is_array()) {
             throw ShapeError("form");
         }
-        for (const Json& entry : *form) {
+        for (const Payload& entry : *form) {
             RequireObject(entry);
             item.form.push_back(PMaxConfigForm{ReadText(entry, "field"), ReadText(entry, "name"),
                                                ReadText(entry, "comment")});
         }
     }
-    if (const Json* condition = Member(json, "condition")) {
+    if (const Payload* condition = Member(json, "condition")) {
         RequireObject(*condition);
         item.condition = std::make_shared<PMaxConfigCondition>(PMaxConfigCondition{
             ReadInt32(*condition, "video"), ReadInt64(*condition, "online_time")});
@@ -114,7 +124,7 @@ PMaxConfigItem ConfigItemFrom(const Json& json) {
     return item;
 }
 
-PMaxHistoryItem HistoryItemFrom(const Json& json) {
+PMaxHistoryItem HistoryItemFrom(const Payload& json) {
     RequireObject(json);
     PMaxHistoryItem item;
     item.id = ReadInt32(json, "id");
@@ -128,7 +138,7 @@ PMaxHistoryItem HistoryItemFrom(const Json& json) {
     return item;
 }
 
-PMaxCreateStatus CreateStatusFrom(const Json& json) {
+PMaxCreateStatus CreateStatusFrom(const Payload& json) {
     RequireObject(json);
     PMaxCreateStatus status;
     status.status = ReadInt32(json, "status");
@@ -141,12 +151,12 @@ PMaxCreateStatus CreateStatusFrom(const Json& json) {
 template <class T, class F>
 std::optional<std::vector<T>> ParseList(std::string_view text, F&& from) {
     try {
-        Json json = Json::parse(text);
+        Payload json = Payload::parse(text);
         if (!json.is_array()) {
             return std::nullopt;
         }
         std::vector<T> list;
-        for (const Json& entry : json) {
+        for (const Payload& entry : json) {
             list.push_back(from(entry));
         }
         return list;
@@ -158,7 +168,7 @@ std::optional<std::vector<T>> ParseList(std::string_view text, F&& from) {
 template <class T, class F>
 std::optional<T> ParseOne(std::string_view text, F&& from) {
     try {
-        return from(Json::parse(text));
+        return from(Payload::parse(text));
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -18,7 +18,8 @@ namespace diceboard {
 
 // The JSON texts the bridge sends to the plug-in and the payloads it reads
 // back. Keys a payload lacks (or holds as null) keep their defaults; a value
-// of the wrong kind, or text that is not JSON, fails the whole payload.
+// of the wrong kind or beyond its field's range, or text that is not JSON,
+// fails the whole payload.
 class VostrelJson {
   public:
     // {"k":"v",...} in the map's order.

@@ -75,13 +75,13 @@ CurrencyFormat GameManager::CurrencyFormatFor(LangEnum lang) {
         case LangEnum::RU:
             format.symbol = " ₽";
             format.positivePattern = CurrencyFormat::NumberSymbol;
-            format.groupSeparator = " ";
+            format.groupSeparator.assign(1, ' ');
             format.decimals = 0;
             break;
         case LangEnum::ID:
             format.symbol = "Rp";
             format.decimals = 0;
-            format.groupSeparator = ".";
+            format.groupSeparator.assign(1, '.');
             break;
         case LangEnum::JP:
             format.symbol = "￥";

@@ -22,7 +22,7 @@ std::string Startup::BuildBundleKey(std::string_view identifier, std::string_vie
     constexpr std::size_t kLength = 16;
     std::string source = std::string(identifier) + std::string(suffix);
     if (source.empty()) {
-        source = "0";
+        source.assign(1, '0');
     }
     if (source.size() >= kLength) {
         return source.substr(source.size() - kLength);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace diceboard {
 namespace {
@@ -123,7 +124,7 @@ std::string Fixed(Decimal d, int decimals, std::string_view groupSeparator,
         integer += DigitAt(d, i);
     }
     if (integer.empty()) {
-        integer = "0";
+        integer.assign(1, '0');
     }
     std::string out = Group(integer, groupSeparator);
     if (decimals > 0) {
@@ -174,6 +175,14 @@ std::string General(Decimal d, int precision) {
     return out;
 }
 
+// The magnitude with a leading minus when `minus`.
+std::string Signed(bool minus, std::string magnitude) {
+    if (minus) {
+        magnitude.insert(magnitude.begin(), '-');
+    }
+    return magnitude;
+}
+
 std::string Currency(const Decimal& d, int decimals, const CurrencyFormat& currency) {
     std::string number = Fixed(d, decimals, currency.groupSeparator, currency.decimalSeparator);
     std::string out;
@@ -192,7 +201,7 @@ std::string Currency(const Decimal& d, int decimals, const CurrencyFormat& curre
             out = currency.symbol + " " + number;
             break;
     }
-    return ShowsMinus(d, decimals) ? "-" + out : out;
+    return Signed(ShowsMinus(d, decimals), std::move(out));
 }
 
 std::optional<int> ParseSmall(std::string_view text, int max) {
@@ -247,19 +256,19 @@ std::optional<std::string> FormatValue(const FormatArg& arg, std::string_view sp
             if (static_cast<int>(digits.size()) < width) {
                 digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
             }
-            return d.negative ? "-" + digits : digits;
+            return Signed(d.negative, std::move(digits));
         }
         case 'F':
         case 'N': {
             int decimals = precision.value_or(2);
             std::string number = Fixed(d, decimals, letter == 'N' ? "," : "", ".");
-            return ShowsMinus(d, decimals) ? "-" + number : number;
+            return Signed(ShowsMinus(d, decimals), std::move(number));
         }
         case 'C':
             return Currency(d, precision.value_or(currency.decimals), currency);
         case 'G':
             if (isInteger && !precision) {
-                return d.negative ? "-" + Fixed(d, 0, {}, {}) : Fixed(d, 0, {}, {});
+                return Signed(d.negative, Fixed(d, 0, {}, {}));
             }
             if (precision.value_or(0) == 0) {
                 precision = arg.kind() == FormatArg::Kind::Double ? 15 : 7;

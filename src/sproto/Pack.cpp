@@ -1,7 +1,8 @@
 #include "sproto/Pack.h"
 
-#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "sproto/DecodeError.h"
 
@@ -11,105 +12,180 @@ namespace {
 constexpr std::size_t kGroup = 8;
 constexpr std::size_t kMaxRun = 256;  // groups in one 0xff run: the count byte holds run - 1
 
+// The most Pack writes for `groups` groups. A sparse group takes at most its own
+// eight bytes; a run takes two more, which the sparse group that ends it (five
+// non-zero bytes at most) gives back, except for runs cut at 256 groups and the last one.
+std::size_t MaxPackedSize(std::size_t groups) {
+    return groups * kGroup + 2 * (groups / kMaxRun) + 2;
+}
+
+// How many bytes follow a group's mask: its set bits, looked up, as both the
+// packer's and the unpacker's next position hang on it.
+constexpr std::array<std::uint8_t, 256> kMaskBytes = [] {
+    std::array<std::uint8_t, 256> bytes{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        for (unsigned i = 0; i < kGroup; ++i) {
+            bytes[mask] = static_cast<std::uint8_t>(bytes[mask] + ((mask >> i) & 1u));
+        }
+    }
+    return bytes;
+}();
+
+// A group's eight bytes as one little-endian word: the pack works on it in a register.
+std::uint64_t GroupWord(const std::uint8_t* bytes) {
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, bytes, kGroup);
+    } else {
+        for (std::size_t i = 0; i < kGroup; ++i) {
+            word |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+        }
+    }
+    return word;
+}
+
+std::uint8_t GroupByte(std::uint64_t word, std::size_t i) {
+    return static_cast<std::uint8_t>(word >> (8 * i));
+}
+
+// The group's non-zero bytes as a mask, bit i for byte i: adding 0x7f to a
+// byte's low seven bits carries into its top bit unless they are all zero, the
+// byte's own top bit is or-ed in, and the multiply gathers the eight top bits
+// into the high byte.
+unsigned NonZeroMask(std::uint64_t word) {
+    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
+    std::uint64_t top = (((word & kLow7) + kLow7) | word) & ~kLow7;
+    return static_cast<unsigned>(((top >> 7) * 0x0102040810204080u) >> 56);
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> Pack(std::span<const std::uint8_t> input) {
-    std::vector<std::uint8_t> out;
-    out.reserve(input.size() + input.size() / kGroup + 2);
+void Pack(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& out) {
+    const std::size_t groups = (input.size() + kGroup - 1) / kGroup;
+    const std::size_t start = out.size();
+    out.resize(start + MaxPackedSize(groups) + kGroup);  // slack for a sparse group's stores
+    const std::uint8_t* in = input.data();
+    std::uint8_t* o = out.data() + start;
 
-    // An open 0xff run: where its header sits in `out`, where its raw bytes start in
-    // the input, and how many groups it holds so far.
-    std::size_t runHeader = 0;
-    std::size_t runSource = 0;
+    // The open 0xff run: where its header goes and how many groups it holds so
+    // far. Its raw bytes are copied as its groups come; the header is written last.
+    std::uint8_t* runHeader = nullptr;
     std::size_t runGroups = 0;
-
-    auto closeRun = [&](std::size_t sourceEnd) {
-        // Raw bytes of the run, padded with zeros to whole groups.
-        std::size_t length = sourceEnd - runSource;
-        std::size_t padded = (length + kGroup - 1) / kGroup * kGroup;
-        out.resize(runHeader);
-        out.push_back(0xff);
-        out.push_back(static_cast<std::uint8_t>(padded / kGroup - 1));
-        out.insert(out.end(), input.begin() + static_cast<std::ptrdiff_t>(runSource),
-                   input.begin() + static_cast<std::ptrdiff_t>(sourceEnd));
-        out.resize(out.size() + (padded - length), 0);
+    auto closeRun = [&] {
+        runHeader[0] = 0xff;
+        runHeader[1] = static_cast<std::uint8_t>(runGroups - 1);
         runGroups = 0;
     };
 
     for (std::size_t at = 0; at < input.size(); at += kGroup) {
-        std::array<std::uint8_t, kGroup> group{};
-        std::size_t n = std::min(kGroup, input.size() - at);
-        std::copy_n(input.begin() + static_cast<std::ptrdiff_t>(at), n, group.begin());
-
-        int nonZero = 0;
-        for (std::uint8_t b : group) {
-            nonZero += b != 0;
+        std::uint64_t group = 0;
+        if (input.size() - at >= kGroup) {
+            group = GroupWord(in + at);
+        } else {
+            std::uint8_t tail[kGroup] = {};  // a short last group is padded with zeros
+            std::memcpy(tail, in + at, input.size() - at);
+            group = GroupWord(tail);
         }
+        unsigned mask = NonZeroMask(group);
+        std::size_t nonZero = kMaskBytes[mask];
         // Inside a run, a group with six or seven non-zero bytes costs no more raw.
-        bool dense = nonZero == 8 || (runGroups > 0 && nonZero >= 6);
-        if (dense) {
-            if (runGroups == 0) {
-                runHeader = out.size();
-                runSource = at;
+        bool dense = mask == 0xff || (runGroups > 0 && nonZero >= 6);
+        if (!dense) {
+            if (runGroups > 0) {
+                closeRun();
             }
-            ++runGroups;
-            out.resize(runHeader + 2);  // the run's bytes are written when it closes
-            if (runGroups == kMaxRun) {
-                closeRun(std::min(at + kGroup, input.size()));  // the last group may be short
+            // Every byte is stored, the cursor stepping past the non-zero ones
+            // only: no branch per byte, and the stores stay inside the slack.
+            // The next group's place comes from the count, not from this cursor.
+            o[0] = static_cast<std::uint8_t>(mask);
+            std::uint8_t* next = o + 1;
+            for (std::size_t i = 0; i < kGroup; ++i) {
+                *next = GroupByte(group, i);
+                next += (mask >> i) & 1u;
             }
+            o += 1 + nonZero;
             continue;
         }
-        if (runGroups > 0) {
-            closeRun(at);
+        if (runGroups == 0) {
+            runHeader = o;
+            o += 2;
         }
-        std::uint8_t mask = 0;
-        std::size_t maskAt = out.size();
-        out.push_back(0);
         for (std::size_t i = 0; i < kGroup; ++i) {
-            if (group[i] != 0) {
-                mask |= static_cast<std::uint8_t>(1u << i);
-                out.push_back(group[i]);
-            }
+            o[i] = GroupByte(group, i);
         }
-        out[maskAt] = mask;
+        o += kGroup;
+        if (++runGroups == kMaxRun) {
+            closeRun();
+        }
     }
     if (runGroups > 0) {
-        closeRun(input.size());
+        closeRun();
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
+std::vector<std::uint8_t> Pack(std::span<const std::uint8_t> input) {
+    std::vector<std::uint8_t> out;
+    Pack(input, out);
     return out;
 }
 
 std::vector<std::uint8_t> Unpack(std::span<const std::uint8_t> input) {
-    std::vector<std::uint8_t> out;
-    out.reserve(input.size() * 2);
+    // Room for twice the input, which a frame or a table rarely outgrows: the
+    // buffer is taken once, and doubles only for a stream that does.
+    const std::uint8_t* in = input.data();
+    const std::size_t size = input.size();
+    std::vector<std::uint8_t> out(2 * size + kGroup);
+    std::size_t written = 0;
     std::size_t at = 0;
-    while (at < input.size()) {
-        std::uint8_t header = input[at++];
+    while (at < size) {
+        std::uint8_t header = in[at++];
         if (header == 0xff) {
-            if (at >= input.size()) {
+            if (at >= size) {
                 throw DecodeError("sproto unpack: run without its count");
             }
-            std::size_t length = (static_cast<std::size_t>(input[at]) + 1) * kGroup;
+            std::size_t length = (static_cast<std::size_t>(in[at]) + 1) * kGroup;
             ++at;
-            if (input.size() - at < length) {
+            if (size - at < length) {
                 throw DecodeError("sproto unpack: run ends before its bytes");
             }
-            out.insert(out.end(), input.begin() + static_cast<std::ptrdiff_t>(at),
-                       input.begin() + static_cast<std::ptrdiff_t>(at + length));
+            if (out.size() - written < length) {
+                out.resize(2 * out.size() + length);
+            }
+            std::memcpy(out.data() + written, in + at, length);
             at += length;
+            written += length;
             continue;
         }
-        for (std::size_t i = 0; i < kGroup; ++i) {
-            if (header & (1u << i)) {
-                if (at >= input.size()) {
-                    throw DecodeError("sproto unpack: stream ends inside a group");
+        if (out.size() - written < kGroup) {
+            out.resize(2 * out.size());
+        }
+        std::uint8_t* o = out.data() + written;
+        if (size - at >= kGroup) {
+            // A whole group's worth of input ahead: eight bytes are read, the
+            // absent ones masked to zero, without a branch per byte.
+            std::size_t next = at + kMaskBytes[header];
+            for (std::size_t i = 0; i < kGroup; ++i) {
+                unsigned present = (header >> i) & 1u;
+                o[i] = static_cast<std::uint8_t>(in[at] & (0u - present));
+                at += present;
+            }
+            at = next;
+        } else {
+            // Near the end: only the announced bytes are read; the buffer is
+            // zero-filled for the others.
+            if (size - at < kMaskBytes[header]) {
+                throw DecodeError("sproto unpack: stream ends inside a group");
+            }
+            for (std::size_t i = 0; i < kGroup; ++i) {
+                if (header & (1u << i)) {
+                    o[i] = in[at++];
                 }
-                out.push_back(input[at++]);
-            } else {
-                out.push_back(0);
             }
         }
+        written += kGroup;
     }
+    out.resize(written);
     return out;
 }
 

@@ -72,8 +72,9 @@ void PanelManager::Open(const Window& view, LayerEnum layer, int panelType) {
     view->panelType = panelType;
     if (view->NodeGO == nullptr) {
         // Typically a component of a package that is not loaded.
+        const FUI& opened = *view;
         Log::Errorf("[PanelManager] window {} has no view object; not opened",
-                    ShortTypeName(typeid(*view)));
+                    ShortTypeName(typeid(opened)));
         return;
     }
     if (layer != LayerEnum::None) {
@@ -139,7 +140,8 @@ void PanelManager::Remove(const Window& window) {
     }
     const std::string name = NameOf(window);
     if (name.empty()) {
-        Log::Error(ShortTypeName(typeid(*window)));
+        const FUI& removed = *window;
+        Log::Error(ShortTypeName(typeid(removed)));
         std::string object;
         if (window->NodeGO) {
             object = std::string(platform::uikit::ObjectKindName(window->NodeGO->kind()));

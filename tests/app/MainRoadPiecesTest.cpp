@@ -74,6 +74,46 @@ TEST(ServerConfigTest, RefusesWhatCannotBeUsed) {
     EXPECT_NO_THROW(ServerConfig::Parse(R"({"servers": {}, "review": "r"})", "1.0.0"));
 }
 
+// Nesting is built by recursion and members are found among the ones before them, so a
+// hostile text could exhaust the stack or the time; past the bounds it is refused.
+TEST(ServerConfigTest, RefusesTextNestedTooDeepOrHoldingTooManyValues) {
+    auto nested = [](int levels, const char* open, const char* close) {
+        std::string inner;
+        for (int i = 0; i < levels; ++i) {
+            inner += open;
+        }
+        inner += "0";
+        for (int i = 0; i < levels; ++i) {
+            inner += close;
+        }
+        return inner;
+    };
+    // 32 levels with the outer object; a value as deep as that is still read.
+    auto config = ServerConfig::Parse(
+        R"({"servers": {}, "release": "a", "package": )" + nested(31, R"({"a": )", "}") + "}",
+        "1.0.0");
+    EXPECT_NE(config.package, nullptr);
+    for (const std::string& deep :
+         {R"({"servers": {}, "release": "a", "package": )" + nested(32, R"({"a": )", "}") + "}",
+          R"({"servers": {}, "release": )" + nested(32, "[", "]") + "}",
+          R"({"release": "a", "servers": )" + nested(100000, R"({"a": )", "}") + "}"}) {
+        EXPECT_THROW(ServerConfig::Parse(deep, "1.0.0"), ServerConfigError) << deep.substr(0, 60);
+    }
+
+    // The outer object, "servers", "release" and 4093 members make 4096 values.
+    auto withMembers = [](int count) {
+        std::string text = R"({"release": "a", "servers": {)";
+        for (int i = 0; i < count; ++i) {
+            text += i > 0 ? ",\"k" : "\"k";
+            text += std::to_string(i);
+            text += "\": 0";
+        }
+        return text + "}}";
+    };
+    EXPECT_EQ(ServerConfig::Parse(withMembers(4093), "1.0.0").servers->Count(), 4093);
+    EXPECT_THROW(ServerConfig::Parse(withMembers(4094), "1.0.0"), ServerConfigError);
+}
+
 TEST(VersionTest, OnlyAStrictlyGreaterDottedVersionIsNewer) {
     struct Case {
         const char* version;

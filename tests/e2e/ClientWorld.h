@@ -287,16 +287,18 @@ class ClientWorld : public ::testing::Test {
         };
     }
 
+  private:
+    // Declared before the server, so they outlive its threads, which read them.
+    std::mutex mutex_;
+    TestHttpReply configReply;
+    std::string serverKey = "dice_1";
+
+  public:
     std::shared_ptr<platform::app::ManualClock> clock =
         std::make_shared<platform::app::ManualClock>();
     std::filesystem::path dir;
     TestServer server;
     platform::LogCapture log;
-
-  private:
-    std::mutex mutex_;
-    TestHttpReply configReply;
-    std::string serverKey = "dice_1";
 };
 
 }  // namespace diceboard::e2e

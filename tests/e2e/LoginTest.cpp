@@ -1,4 +1,4 @@
-// The way from start-up to the main scene: configuration, login window, server key,
+// The way from start-up to the main screen: configuration, login window, server key,
 // connection, login exchange, analytics; the cookie, error 11 and new-account variants.
 #include <gmock/gmock.h>
 
@@ -29,7 +29,7 @@ class LoginTest : public ClientWorld {
     }
 };
 
-TEST_F(LoginTest, LoginButtonLeadsThroughKeyConnectionAndLoginToTheMainSceneLoad) {
+TEST_F(LoginTest, LoginButtonLeadsThroughKeyConnectionAndLoginToTheMainScreen) {
     server.SetScript(WsScript().ThenAnswer(LoginAnswerer(0, 4242, true)));
     BootToLoginWindow();
     EXPECT_EQ(UpdateScene::loginFlag, 1);
@@ -68,16 +68,23 @@ TEST_F(LoginTest, LoginButtonLeadsThroughKeyConnectionAndLoginToTheMainSceneLoad
     EXPECT_TRUE(log.Contains("SetProfile: KQZabc"));
     EXPECT_EQ(platform::settings::StoredSettings::Instance().GetInt("cookie"), 4242);
     EXPECT_EQ(platform::settings::StoredSettings::Instance().GetString("openid"), "KQZabc");
-    // Every package of the main scene loads, and the main scene is set up behind the curtain.
-    ASSERT_TRUE(RunUntil([&] { return log.Contains("[GameManager] main scene loaded"); }));
+    // Every package of the main scene loads; the main scene is set up behind the map
+    // transition and the main window opens.
+    ASSERT_TRUE(RunUntil([&] { return gm().MainState() && gm().transitionUnLock; }));
     EXPECT_FALSE(log.Contains("is not available"));
+    EXPECT_NE(PanelManager::Instance().GetFUI("MainUI"), nullptr);
+    EXPECT_EQ(LoginWindow(), nullptr);
 
     std::vector<std::string> steps;
-    for (const auto& request : Requests("/api/jump_active")) {
-        steps.push_back(request.Field("step").value_or("?"));
-    }
+    ASSERT_TRUE(Settle([&] {
+        steps.clear();
+        for (const auto& request : Requests("/api/jump_active")) {
+            steps.push_back(request.Field("step").value_or("?"));
+        }
+        return steps.size() == 4;
+    }));
     // Each step is a request of its own, so they may reach the host in any order.
-    EXPECT_THAT(steps, ::testing::UnorderedElementsAre("1", "2", "3"));
+    EXPECT_THAT(steps, ::testing::UnorderedElementsAre("1", "2", "3", "4"));
     EXPECT_THAT(server.Failures(), IsEmpty());
 }
 

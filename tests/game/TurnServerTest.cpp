@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "TurnWorld.h"
+#include "messages/ACTIVE.h"
 #include "messages/MsgHeader.h"
+#include "messages/PLAYERINFO.h"
 #include "net/Frame.h"
 #include "net/WebSocket.h"
 #include "sproto/Pack.h"
@@ -119,13 +121,13 @@ TEST_F(TurnServerTest, APlainRollShowsTheDiceThePointThreeHopsWithTheirGainsAndR
     EXPECT_EQ(KorvanManager::Instance().GridList, (std::vector<int>{6, 7, 8}));
 
     ASSERT_TRUE(StepUntil("OnOpenRun"));
-    EXPECT_THAT(Only({"open DiceAni0", "open DiceAni1", "OnKORVAN_DICE_UPDATA", "OnShowPoint",
-                      "open ShowPoint", "OnArrowTag", "OnBeginMove", "OnOpenRun"}),
-                ::testing::AnyOf(
-                    ElementsAre("open DiceAni0", "OnKORVAN_DICE_UPDATA", "OnShowPoint",
-                                "open ShowPoint", "OnArrowTag", "OnBeginMove", "OnOpenRun"),
-                    ElementsAre("open DiceAni1", "OnKORVAN_DICE_UPDATA", "OnShowPoint",
-                                "open ShowPoint", "OnArrowTag", "OnBeginMove", "OnOpenRun")));
+    EXPECT_THAT(
+        Only({"open DiceAni0", "open DiceAni1", "OnKORVAN_DICE_UPDATA", "OnShowPoint",
+              "open ShowPoint", "OnArrowTag", "OnBeginMove", "OnOpenRun"}),
+        ::testing::AnyOf(ElementsAre("open DiceAni0", "OnKORVAN_DICE_UPDATA", "OnShowPoint",
+                                     "open ShowPoint", "OnArrowTag", "OnBeginMove", "OnOpenRun"),
+                         ElementsAre("open DiceAni1", "OnKORVAN_DICE_UPDATA", "OnShowPoint",
+                                     "open ShowPoint", "OnArrowTag", "OnBeginMove", "OnOpenRun")));
     // The dice roll 1.2 s; the point display plays 0.5 s and 0.917 s of its transition.
     EXPECT_NEAR(FrameOf("OnKORVAN_DICE_UPDATA"), 72, 2);
     EXPECT_NEAR(FrameOf("OnBeginMove") - FrameOf("OnKORVAN_DICE_UPDATA"), (0.5 + 0.917) * 60, 3);
@@ -263,7 +265,8 @@ TEST_F(TurnServerTest, ARefusedRollPlaysNothingReleasesTheInputAndSaysSo) {
     ASSERT_TRUE(StepUntil("OnOpenRun"));
     EXPECT_EQ(Pawn(), StandOn(7));
     EXPECT_EQ(Played("hop.mp3"), 1);
-    EXPECT_THAT(Received(), ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>(), IdOf<KORVAN_CS_DICE_PROTO>()));
+    EXPECT_THAT(Received(),
+                ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>(), IdOf<KORVAN_CS_DICE_PROTO>()));
     EXPECT_THAT(server.Failures(), IsEmpty());
 }
 
@@ -299,6 +302,42 @@ TEST_F(TurnServerTest, AnEnvelopeCellClaimsItsDiamondsAndFliesThemToTheCounter) 
     EXPECT_EQ(Count("OnShowDiamAni 25000"), 1);
     EXPECT_EQ(Played("bubble.mp3"), 1);
     EXPECT_EQ(list.count("GridEventTips"), 0u);
+}
+
+TEST_F(TurnServerTest, ACashCellOfTheFirstLapIsPaidByAFreeVideoWithoutAWindow) {
+    {
+        platform::LogCapture quiet;
+        SendMap(1, 1);  // first lap, no event cell behind the pawn: free cash
+    }
+    auto pp = std::make_shared<KORVAN_SC_GRID_PP_PROTO>();
+    pp->set_grid_id(2);
+    rolls->Add(pp, DiceResult(1));
+    Roll();
+    ASSERT_TRUE(StepUntil("OnOpenRun"));
+    EXPECT_TRUE(MapManager::Instance().IsFreePP());
+    EXPECT_TRUE(PlayerManager::Instance().isShowGet);
+    EXPECT_TRUE(PlayerManager::Instance().isFreeVideo);
+    EXPECT_EQ(Count("open MoneyEvent"), 0);
+    Step(3);  // the video is granted, and reported on the next frame
+    const auto ids = Received();
+    EXPECT_THAT(ids, ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>(), IdOf<ACTIVE_CS_EXPECT_MONEY_PROTO>(),
+                                 IdOf<PLAYERINFO_CS_VIDEO_REWARD_PROTO>()));
+    for (const auto& bytes : server.ClientMessages()) {
+        sproto::Bytes plain = sproto::Unpack(bytes);
+        MsgHeader header{std::span<const std::uint8_t>(plain)};
+        std::span<const std::uint8_t> body(plain.begin() + header.decodeSize(), plain.end());
+        if (header.msgId() == IdOf<ACTIVE_CS_EXPECT_MONEY_PROTO>()) {
+            ACTIVE_CS_EXPECT_MONEY_PROTO ask(body);
+            EXPECT_EQ(ask.way(), 7);
+            EXPECT_EQ(ask.mold(), 1);
+        } else if (header.msgId() == IdOf<PLAYERINFO_CS_VIDEO_REWARD_PROTO>()) {
+            PLAYERINFO_CS_VIDEO_REWARD_PROTO report(body);
+            EXPECT_THAT(report.exp(), ::testing::HasSubstr("\"id\":47"));
+            EXPECT_THAT(report.exp(), ::testing::HasSubstr("\"exp1\":444"));
+            EXPECT_EQ(report.type(), 1);
+        }
+    }
+    EXPECT_THAT(server.Failures(), IsEmpty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "BoardWorld.h"
 #include "common/AudioFiles.h"
+#include "game/ads/VideoManager.h"
 #include "game/board/DiceManager.h"
 #include "game/player/PlayerManager.h"
 #include "platform/audio/AudioOutput.h"
@@ -128,7 +129,7 @@ inline std::shared_ptr<KORVAN_SC_DICE_PROTO> DiceResult(int point, int num = 1, 
 // stands on cell 5 of map 1. Every event is recorded with the frame it fired in.
 class TurnWorld : public BoardWorld {
   protected:
-    TurnWorld() {
+    explicit TurnWorld(bool withBoard = true) {
         Tables({EventRow(1, "Start", 0), EventRow(2, "Game Room", 1), EventRow(3, "Turntable", 1),
                 EventRow(4, "Slot", 1), EventRow(5, "Attack", 1), EventRow(8, "Envelope", 0)},
                {GoalRow(1, 1, 3, 5), GoalRow(2, 3, 4, 1)});
@@ -139,8 +140,8 @@ class TurnWorld : public BoardWorld {
         platform::audio::AudioOutput::Clear();
         platform::haptics::Haptics::Clear();
         StatSDK::_instance.reset();
-        StatSDK::SetSettings(
-            {"0123456789ABCDEF0123456789ABCDEF", "com.bramil.dice.board", root_ / "analytics.jsonl"});
+        StatSDK::SetSettings({"0123456789ABCDEF0123456789ABCDEF", "com.bramil.dice.board",
+                              root_ / "analytics.jsonl"});
 
         FUI::children.clear();
         for (const char* package : {"Common", "DiceAni", "Main"}) {
@@ -153,10 +154,11 @@ class TurnWorld : public BoardWorld {
         MaskComponent::Install();
         // The recorders first, so that an event nested in another's listeners comes after it.
         auto& bus = EventManager::Instance();
-        for (EventEnum e : {EventEnum::OnKORVAN_DICE_UPDATA, EventEnum::OnShowPoint,
-                            EventEnum::OnArrowTag, EventEnum::OnBeginMove, EventEnum::OnOpenRun,
-                            EventEnum::OnTurnTag, EventEnum::OnTurnNumText, EventEnum::OnUpdateGold,
-                            EventEnum::OnUpdateDiam}) {
+        for (EventEnum e :
+             {EventEnum::OnKORVAN_DICE_UPDATA, EventEnum::OnShowPoint, EventEnum::OnArrowTag,
+              EventEnum::OnArrowHide, EventEnum::OnTurnNum, EventEnum::OnBeginMove,
+              EventEnum::OnOpenRun, EventEnum::OnTurnTag, EventEnum::OnTurnNumText,
+              EventEnum::OnUpdateGold, EventEnum::OnUpdateDiam}) {
             Timed(e);
         }
         for (EventEnum e : {EventEnum::OnShowGoldAni, EventEnum::OnShowDiamAni}) {
@@ -167,7 +169,8 @@ class TurnWorld : public BoardWorld {
                                  }));
         }
         bus.AddEventListener<std::string>(
-            EventEnum::OnOpenView, platform::Delegate<void(std::string)>::Lambda([this](std::string n) {
+            EventEnum::OnOpenView,
+            platform::Delegate<void(std::string)>::Lambda([this](std::string n) {
                 events.push_back("open " + n);
                 frames.push_back(frame);
             }));
@@ -175,6 +178,7 @@ class TurnWorld : public BoardWorld {
         PoolManager::Instance().Init();
         PlayerManager::Instance().Init();
         DiceManager::Instance().Init();
+        VideoManager::Instance().Init();
         auto& sound = SoundManager::Instance();
         sound.soundSetting = [] { return 1; };
         sound.roleId = [] { return 1; };
@@ -190,13 +194,16 @@ class TurnWorld : public BoardWorld {
         {
             platform::LogCapture quiet;  // the board's pictures are not needed
             SendMap(1, 5);
-            BuildBoard();
+            if (withBoard) {
+                BuildBoard();
+            }
         }
         events.clear();
         frames.clear();
     }
 
     ~TurnWorld() override {
+        VideoManager::Instance().Dispose();
         PanelManager::Instance().Dispose();
         PoolManager::Instance().Dispose();
         FUI::SetMatteFactory(nullptr);
@@ -211,10 +218,19 @@ class TurnWorld : public BoardWorld {
         const auto db = root_ / "Assets/Res/DB";
         test::WriteBytes(db / "EventDB.bytes", test::TableFile<EventDBWrap>(std::move(eventRows)));
         test::WriteBytes(db / "GoalDB.bytes", test::TableFile<GoalDBWrap>(std::move(goals)));
-        test::WriteBytes(db / "TipsTableDB.bytes",
-                         test::TableFile<TipsTableDBWrap>(std::vector{
-                             TipRow(48, "Lap complete!"), TipRow(KorvanManager::kDiceRefusedTip,
-                                                                 "The roll did not go through.")}));
+        test::WriteBytes(
+            db / "TipsTableDB.bytes",
+            test::TableFile<TipsTableDBWrap>(std::vector{
+                TipRow(48, "Lap complete!"), TipRow(87, "No dice left in this offer."),
+                TipRow(164, "Free dice added!"),
+                TipRow(KorvanManager::kDiceRefusedTip, "The roll did not go through.")}));
+        std::vector<AddPlaceDB> placements;
+        for (int id : {39, 47, 48, 53}) {
+            placements.emplace_back();
+            placements.back().set_id(id);
+        }
+        test::WriteBytes(db / "AddPlaceDB.bytes",
+                         test::TableFile<AddPlaceDBWrap>(std::move(placements)));
         test::WriteBytes(db / "VoiceDB.bytes",
                          test::TableFile<VoiceDBWrap>(std::vector{
                              VoiceRow(1, 2, 2, "_gameroom.mp3"), VoiceRow(7, 2, 8, "_envelope.mp3"),
@@ -297,11 +313,11 @@ class TurnWorld : public BoardWorld {
 
     void Timed(EventEnum name) {
         std::string text(ToString(name));
-        EventManager::Instance().AddEventListener(
-            name, platform::Delegate<void()>::Lambda([this, text] {
-                events.push_back(text);
-                frames.push_back(frame);
-            }));
+        EventManager::Instance().AddEventListener(name,
+                                                  platform::Delegate<void()>::Lambda([this, text] {
+                                                      events.push_back(text);
+                                                      frames.push_back(frame);
+                                                  }));
     }
 
     int frame = 0;

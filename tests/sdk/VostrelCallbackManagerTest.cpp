@@ -175,6 +175,15 @@ TEST_F(VostrelCallbackManagerTest, OrderPayloadsReachThePMaxListenerOnlyWhenThey
                                         "onCreateStatus(1,PIX,124,)"}));
 }
 
+TEST_F(VostrelCallbackManagerTest, AnAmountBeyondTheFloatRangeDropsItsPayload) {
+    VostrelSDK::getInstance().setPMaxListener(listeners);
+    Send("onOrderPush", R"({"id":5,"amount":1e39,"state":"done"})");
+    Send("onOrderPush", R"({"id":6,"amount":-1e300})");
+    Send("onOrderHistory", R"([{"id":1,"amount":3.4e38},{"id":2,"amount":1e39}])");
+    Send("onOrderPush", R"({"id":7,"amount":-3.4e38,"state":"done"})");
+    EXPECT_EQ(listeners->calls, std::vector<std::string>{"onPMaxPush(7,done)"});
+}
+
 TEST_F(VostrelCallbackManagerTest, OlderReceiverHasNoPayoutMessages) {
     platform::scene::SceneManager::Instance().DestroyAll();  // drop the bridge's receiver
     auto receiver = VostrelCallbackAndroid::getCallbackComponent();

@@ -21,7 +21,8 @@ class FAKE_SC_PROTO final : public sproto::SprotoRecord {
   public:
     static constexpr std::string_view kTypeName = "FAKE_SC_PROTO";
     explicit FAKE_SC_PROTO(int v = 0) : value(v) {}
-    std::size_t encode(sproto::Bytes&) const override { return 0; }
+    std::size_t EncodedSize() const override { return 0; }
+    std::size_t EncodeInPlace(std::span<std::uint8_t>) const override { return 0; }
     void decode() override {}
     std::string_view TypeName() const override { return kTypeName; }
     int value;
@@ -29,7 +30,8 @@ class FAKE_SC_PROTO final : public sproto::SprotoRecord {
 class UNKNOWN_SC_PROTO final : public sproto::SprotoRecord {
   public:
     static constexpr std::string_view kTypeName = "UNKNOWN_SC_PROTO";
-    std::size_t encode(sproto::Bytes&) const override { return 0; }
+    std::size_t EncodedSize() const override { return 0; }
+    std::size_t EncodeInPlace(std::span<std::uint8_t>) const override { return 0; }
     void decode() override {}
     std::string_view TypeName() const override { return kTypeName; }
 };

@@ -6,6 +6,8 @@
 
 #include "common/Hex.h"
 #include "sproto/DecodeError.h"
+#include "sproto/InPlaceWriter.h"
+#include "sproto/Layout.h"
 #include "sproto/Pack.h"
 #include "sproto/Reader.h"
 #include "sproto/Writer.h"
@@ -18,11 +20,21 @@ using testing::ToHex;
 
 struct Value {
     int tag;
-    enum { Int, Text, Rows } kind;
+    enum { Int, Text, Rows, Nested } kind;
     std::int64_t number = 0;
     std::string text;
     std::vector<std::int64_t> rows;  // each row is a struct {tag 0: integer}
+    // Each row is a struct {tag 1: list of {tag 0: integer}}.
+    std::vector<std::vector<std::int64_t>> nested = {};
 };
+
+void WriteLeafRow(Writer& list, std::int64_t n) {
+    std::size_t mark = list.BeginRow();
+    Writer row(list.RowStream());
+    row.WriteInteger(0, n);
+    row.Close();
+    list.EndRow(mark);
+}
 
 Bytes Encode(const std::vector<Value>& values) {
     Bytes out;
@@ -38,9 +50,20 @@ Bytes Encode(const std::vector<Value>& values) {
             case Value::Rows:
                 w.BeginList(v.tag);
                 for (std::int64_t n : v.rows) {
+                    WriteLeafRow(w, n);
+                }
+                w.EndList();
+                break;
+            case Value::Nested:
+                w.BeginList(v.tag);
+                for (const auto& inner : v.nested) {
                     std::size_t mark = w.BeginRow();
                     Writer row(w.RowStream());
-                    row.WriteInteger(0, n);
+                    row.BeginList(1);
+                    for (std::int64_t n : inner) {
+                        WriteLeafRow(row, n);
+                    }
+                    row.EndList();
                     row.Close();
                     w.EndRow(mark);
                 }
@@ -49,6 +72,112 @@ Bytes Encode(const std::vector<Value>& values) {
         }
     }
     w.Close();
+    return out;
+}
+
+// The same values through Layout and InPlaceWriter, each struct sized before it
+// is written, as the generated records do.
+Layout LeafLayout(std::int64_t n) {
+    Layout l;
+    l.Integer(0, n);
+    return l;
+}
+
+Layout NestedRowLayout(const std::vector<std::int64_t>& inner) {
+    Layout l;
+    l.List(1);
+    for (std::int64_t n : inner) {
+        l.Row(LeafLayout(n).Size());
+    }
+    return l;
+}
+
+Layout StructLayout(const std::vector<Value>& values) {
+    Layout l;
+    for (const Value& v : values) {
+        switch (v.kind) {
+            case Value::Int:
+                l.Integer(v.tag, v.number);
+                break;
+            case Value::Text:
+                l.String(v.tag, v.text.size());
+                break;
+            case Value::Rows:
+                l.List(v.tag);
+                for (std::int64_t n : v.rows) {
+                    l.Row(LeafLayout(n).Size());
+                }
+                break;
+            case Value::Nested:
+                l.List(v.tag);
+                for (const auto& inner : v.nested) {
+                    l.Row(NestedRowLayout(inner).Size());
+                }
+                break;
+        }
+    }
+    return l;
+}
+
+std::size_t WriteLeafInPlace(std::span<std::uint8_t> room, std::int64_t n) {
+    InPlaceWriter w(room, LeafLayout(n).FieldWords());
+    w.WriteInteger(0, n);
+    return w.Close();
+}
+
+std::size_t WriteNestedRowInPlace(std::span<std::uint8_t> room,
+                                  const std::vector<std::int64_t>& inner) {
+    InPlaceWriter w(room, NestedRowLayout(inner).FieldWords());
+    w.BeginList(1);
+    for (std::int64_t n : inner) {
+        w.EndRow(WriteLeafInPlace(w.BeginRow(), n));
+    }
+    w.EndList();
+    return w.Close();
+}
+
+Bytes EncodeInPlace(const std::vector<Value>& values) {
+    Layout layout = StructLayout(values);
+    Bytes out(layout.Size());
+    InPlaceWriter w(out, layout.FieldWords());
+    for (const Value& v : values) {
+        switch (v.kind) {
+            case Value::Int:
+                w.WriteInteger(v.tag, v.number);
+                break;
+            case Value::Text:
+                w.WriteString(v.tag, v.text);
+                break;
+            case Value::Rows:
+                w.BeginList(v.tag);
+                for (std::int64_t n : v.rows) {
+                    w.EndRow(WriteLeafInPlace(w.BeginRow(), n));
+                }
+                w.EndList();
+                break;
+            case Value::Nested:
+                w.BeginList(v.tag);
+                for (const auto& inner : v.nested) {
+                    w.EndRow(WriteNestedRowInPlace(w.BeginRow(), inner));
+                }
+                w.EndList();
+                break;
+        }
+    }
+    EXPECT_EQ(w.Close(), out.size()) << "the layout should size the struct exactly";
+    return out;
+}
+
+std::vector<std::int64_t> DecodeLeafRows(Reader& r) {
+    std::vector<std::int64_t> out;
+    std::size_t count = r.BeginList();
+    std::span<const std::uint8_t> row;
+    while (r.NextRow(row)) {
+        Reader rr(row);
+        EXPECT_EQ(rr.NextTag(), 0);
+        out.push_back(rr.ReadInteger());
+    }
+    EXPECT_EQ(count, out.size()) << "BeginList should count the rows NextRow gives";
     return out;
 }
 
@@ -66,13 +195,15 @@ std::vector<Value> Decode(std::span<const std::uint8_t> bytes, const std::vector
             v.number = r.ReadInteger();
         } else if (v.kind == Value::Text) {
             v.text = r.ReadString();
+        } else if (v.kind == Value::Rows) {
+            v.rows = DecodeLeafRows(r);
         } else {
             r.BeginList();
             std::span<const std::uint8_t> row;
             while (r.NextRow(row)) {
                 Reader rr(row);
-                EXPECT_EQ(rr.NextTag(), 0);
-                v.rows.push_back(rr.ReadInteger());
+                EXPECT_EQ(rr.NextTag(), 1);
+                v.nested.push_back(DecodeLeafRows(rr));
             }
         }
         out.push_back(v);
@@ -108,11 +239,26 @@ const EncodingCase kEncodings[] = {
     {"mixed inline and data",
      {{0, Value::Text, 0, "x"}, {1, Value::Int, 3}, {2, Value::Int, -2}},
      "03 00 00 00 08 00 00 00 01 00 00 00 78 04 00 00 00 fe ff ff ff"},
+    {"list behind a gap, then text behind the list",
+     {{1, Value::Rows, 0, "", {3}}, {2, Value::Text, 0, "ok"}},
+     "03 00 01 00 00 00 00 00 08 00 00 00 04 00 00 00 01 00 08 00 02 00 00 00 6f 6b"},
+    {"rows holding lists, then a field behind them",
+     {{0, Value::Nested, 0, "", {}, {{1, 2}, {}, {40000}}}, {2, Value::Int, -1}},
+     "03 00 00 00 01 00 00 00 4a 00 00 00 1a 00 00 00 02 00 01 00 00 00 10 00 00 00 04 00 00 00 "
+     "01 00 04 00 04 00 00 00 01 00 06 00 0a 00 00 00 02 00 01 00 00 00 00 00 00 00 1a 00 00 00 "
+     "02 00 01 00 00 00 10 00 00 00 0c 00 00 00 01 00 00 00 04 00 00 00 40 9c 00 00 04 00 00 00 "
+     "ff ff ff ff"},
 };
 
 TEST(SprotoEncoding, MatchesTheWireFormat) {
     for (const EncodingCase& c : kEncodings) {
         EXPECT_EQ(ToHex(Encode(c.values)), c.hex) << c.name;
+    }
+}
+
+TEST(SprotoEncoding, InPlaceWriterMatchesTheWireFormat) {
+    for (const EncodingCase& c : kEncodings) {
+        EXPECT_EQ(ToHex(EncodeInPlace(c.values)), c.hex) << c.name;
     }
 }
 
@@ -126,6 +272,7 @@ TEST(SprotoEncoding, DecodesWhatItEncodes) {
             EXPECT_EQ(back[i].number, c.values[i].number) << c.name;
             EXPECT_EQ(back[i].text, c.values[i].text) << c.name;
             EXPECT_EQ(back[i].rows, c.values[i].rows) << c.name;
+            EXPECT_EQ(back[i].nested, c.values[i].nested) << c.name;
         }
     }
 }
@@ -153,6 +300,53 @@ TEST(SprotoEncoding, FieldsOutOfOrderAreRejectedByTheWriter) {
     w.WriteInteger(2, 1);
     EXPECT_THROW(w.WriteInteger(2, 1), std::logic_error);
     EXPECT_THROW(w.WriteInteger(1, 1), std::logic_error);
+}
+
+TEST(SprotoEncoding, InPlaceWriterFaultsThrowInsteadOfWritingPastItsRoom) {
+    struct Fault {
+        const char* name;
+        std::size_t room;
+        std::size_t fieldWords;
+        std::function<void(InPlaceWriter&)> write;
+    };
+    const Fault cases[] = {
+        {"room short of an integer's data", 11, 1, [](InPlaceWriter& w) { w.WriteInteger(0, -1); }},
+        {"room short of the field words", 3, 1, [](InPlaceWriter&) {}},
+        {"more field words than announced", 16, 1,
+         [](InPlaceWriter& w) {
+             w.WriteInteger(0, 1);
+             w.WriteInteger(1, 1);
+         }},
+        {"a gap's skip word not announced", 16, 1, [](InPlaceWriter& w) { w.WriteInteger(2, 1); }},
+        {"fewer field words than announced", 16, 2,
+         [](InPlaceWriter& w) {
+             w.WriteInteger(0, 1);
+             w.Close();
+         }},
+        {"tags out of order", 16, 2,
+         [](InPlaceWriter& w) {
+             w.WriteInteger(1, 1);
+             w.WriteInteger(0, 1);
+         }},
+        {"a row longer than the room left", 12, 1,
+         [](InPlaceWriter& w) {
+             w.BeginList(0);
+             w.EndRow(w.BeginRow().size() + 1);
+         }},
+    };
+    for (const Fault& c : cases) {
+        Bytes room(c.room + 4, 0xee);
+        EXPECT_THROW(
+            {
+                InPlaceWriter w(std::span<std::uint8_t>(room).first(c.room), c.fieldWords);
+                c.write(w);
+            },
+            std::logic_error)
+            << c.name;
+        EXPECT_TRUE(std::all_of(room.begin() + static_cast<std::ptrdiff_t>(c.room), room.end(),
+                                [](std::uint8_t b) { return b == 0xee; }))
+            << c.name << ": bytes behind the room were written";
+    }
 }
 
 struct BadInput {
@@ -269,6 +463,74 @@ TEST(SprotoPacking, FullRunEndingInAShortGroup) {
     Bytes back = Unpack(packed);
     back.pop_back();
     EXPECT_EQ(back, plain);
+}
+
+// Streams too long to spell out: each side is hex pieces, each repeated.
+struct Piece {
+    const char* hex;
+    int times;
+};
+
+Bytes Concat(std::initializer_list<Piece> pieces) {
+    Bytes out;
+    for (const Piece& p : pieces) {
+        Bytes bytes = FromHex(p.hex);
+        for (int i = 0; i < p.times; ++i) {
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        }
+    }
+    return out;
+}
+
+struct LongPackCase {
+    const char* name;
+    Bytes plain;
+    Bytes packed;
+};
+
+constexpr const char* kDense = "5a 5a 5a 5a 5a 5a 5a 5a";
+constexpr const char* kSix = "00 5a 5a 5a 5a 5a 5a 00";
+constexpr const char* kSeven = "5a 5a 5a 00 5a 5a 5a 5a";
+constexpr const char* kFive = "5a 00 5a 00 5a 5a 5a 00";
+
+const LongPackCase kLongPacks[] = {
+    {"512 dense groups are two full runs",
+     Concat({{kDense, 512}}),
+     Concat({{"ff ff", 1}, {kDense, 256}, {"ff ff", 1}, {kDense, 256}})},
+    {"six and seven non-zero bytes ride inside a long run up to its 256 groups",
+     Concat({{kDense, 1}, {kSix, 100}, {kSeven, 100}, {kDense, 55}, {kSix, 2}}),
+     Concat({{"ff ff", 1},
+             {kDense, 1},
+             {kSix, 100},
+             {kSeven, 100},
+             {kDense, 55},
+             {"7e 5a 5a 5a 5a 5a 5a", 2}})},
+    {"a group of five non-zero bytes ends a run of 44",
+     Concat({{kDense, 300}, {kFive, 1}}),
+     Concat({{"ff ff", 1}, {kDense, 256}, {"ff 2b", 1}, {kDense, 44}, {"75 5a 5a 5a 5a 5a", 1}})},
+    {"a short tail of three bytes after a long run",
+     Concat({{kDense, 300}, {"5a 5a 5a", 1}}),
+     Concat({{"ff ff", 1}, {kDense, 256}, {"ff 2b", 1}, {kDense, 44}, {"07 5a 5a 5a", 1}})},
+    {"zero groups unpack to eight times their packed size, then a run",
+     Concat({{"00 00 00 00 00 00 00 00", 1000}, {kDense, 2}}),
+     Concat({{"00", 1000}, {"ff 01", 1}, {kDense, 2}})},
+};
+
+TEST(SprotoPacking, LongStreamsMatchTheReferenceForm) {
+    for (const LongPackCase& c : kLongPacks) {
+        EXPECT_EQ(ToHex(Pack(c.plain)), ToHex(c.packed)) << c.name;
+        Bytes plain = c.plain;
+        plain.resize((plain.size() + 7) / 8 * 8, 0);
+        EXPECT_EQ(ToHex(Unpack(c.packed)), ToHex(plain)) << c.name;
+    }
+}
+
+TEST(SprotoPacking, PacksBehindWhatTheOutputHolds) {
+    for (const PackCase& c : kPacks) {
+        Bytes out{0xaa, 0xbb};
+        Pack(FromHex(c.plain), out);
+        EXPECT_EQ(ToHex(out), ToHex(Concat({{"aa bb", 1}, {c.packed, 1}}))) << c.name;
+    }
 }
 
 TEST(SprotoPacking, RoundTripsRandomInput) {

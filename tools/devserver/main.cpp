@@ -19,17 +19,19 @@
 #include <string>
 #include <string_view>
 
-#include "messages/FRAME.h"
-#include "messages/LOGIN.h"
-#include "messages/MsgHeader.h"
-#include "net/Frame.h"
-#include "sproto/DecodeError.h"
-#include "sproto/Pack.h"
+#include "BoardTables.h"
+#include "GameServer.h"
 #include "support/TestServer.h"
+
+#ifndef DICEBOARD_DEFAULT_ASSET_ROOT
+#define DICEBOARD_DEFAULT_ASSET_ROOT "."
+#endif
 
 namespace {
 
-using diceboard::testing::ByteString;
+// The seed of every player's game: the same requests play the same game.
+constexpr std::uint32_t kGameSeed = 20240601;
+
 using diceboard::testing::TestHttpReply;
 using diceboard::testing::TestHttpRequest;
 using diceboard::testing::TestServer;
@@ -53,69 +55,6 @@ std::string Config(const std::string& wsUrl) {
     return "{\"servers\": {\"dev\": " + entry("0") + ", \"dev_Review\": " + entry("1") +
            "}, \"release\": \"dev\", \"review\": \"dev_Review\"}";
 }
-
-// The game server's side of one connection: what each client message is answered with.
-class GameServer {
-  public:
-    std::vector<ByteString> Answer(std::span<const std::uint8_t> frame) {
-        try {
-            std::vector<std::uint8_t> plain = diceboard::sproto::Unpack(frame);
-            diceboard::MsgHeader header{std::span<const std::uint8_t>(plain)};
-            auto body = std::span<const std::uint8_t>(plain).subspan(header.decodeSize());
-            switch (header.msgId()) {
-                case 1000:
-                    return Login(diceboard::LOGIN_CS_PROTO(body));
-                case 1003:
-                    return CreatePlayer(diceboard::LOGIN_CS_CREATEPLAYER_PROTO(body));
-                case 2000:
-                    return Heartbeat();
-                default:
-                    std::fprintf(stderr, "[devserver] message %d not served\n", header.msgId());
-                    return {};
-            }
-        } catch (const diceboard::sproto::DecodeError& e) {
-            std::fprintf(stderr, "[devserver] bad frame: %s\n", e.what());
-            return {};
-        }
-    }
-
-  private:
-    std::vector<ByteString> Login(const diceboard::LOGIN_CS_PROTO& login) {
-        std::lock_guard lock(mutex_);
-        diceboard::LOGIN_SC_PROTO answer;
-        if (!players_.count(login.openid())) {
-            answer.set_errCode(15);  // no player yet: the client creates one
-            return {diceboard::PackSproto(answer)};
-        }
-        answer.set_errCode(0);
-        answer.set_cookie(nextCookie_++);
-        return {diceboard::PackSproto(answer), Complete()};
-    }
-
-    std::vector<ByteString> CreatePlayer(const diceboard::LOGIN_CS_CREATEPLAYER_PROTO& create) {
-        std::lock_guard lock(mutex_);
-        players_.insert(create.openid());
-        std::fprintf(stderr, "[devserver] player created for %s\n", create.openid().c_str());
-        return {Complete()};
-    }
-
-    std::vector<ByteString> Heartbeat() {
-        diceboard::FRAME_SC_HEART_BEAT_PROTO beat;
-        beat.set_tick(++tick_);
-        return {diceboard::PackSproto(beat)};
-    }
-
-    ByteString Complete() {
-        diceboard::LOGIN_SC_COMPLETE_PROTO complete;
-        complete.set_player_id(static_cast<std::int32_t>(players_.size()));
-        return diceboard::PackSproto(complete);
-    }
-
-    std::mutex mutex_;
-    std::set<std::string> players_;
-    std::int32_t nextCookie_ = 1001;
-    std::atomic<std::int32_t> tick_{0};
-};
 
 }  // namespace
 
@@ -178,9 +117,10 @@ int main(int argc, char** argv) {
                      r.Field("step").value_or("?").c_str());
         return TestHttpReply{200, "{}", "application/json"};
     });
-    auto game = std::make_shared<GameServer>();
+    auto game = std::make_shared<diceboard::devserver::GameServer>(
+        diceboard::devserver::BoardTables::Load(DICEBOARD_DEFAULT_ASSET_ROOT), kGameSeed);
     server.SetScript(WsScript().ThenAnswer(
-        [game](std::span<const std::uint8_t> frame) { return game->Answer(frame); }));
+        [game](std::span<const std::uint8_t> frame) { return game->AnswerOnThread(frame); }));
 
     std::printf("web host: %s\n", server.HttpUrl("").c_str());
     std::fflush(stdout);

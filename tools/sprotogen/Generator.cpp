@@ -77,12 +77,13 @@ void EmitClass(std::ostringstream& h, const Type& t) {
           << "    }\n";
         h << "    bool Has" << Raise(f.name) << "() const { return has_.test(" << p << "); }\n\n";
     }
-    h << "    using SprotoRecord::encode;\n"
-      << "    std::size_t encode(sproto::Bytes& stream) const override;\n"
+    h << "    std::size_t EncodedSize() const override;\n"
+      << "    std::size_t EncodeInPlace(std::span<std::uint8_t> room) const override;\n"
       << "    void decode() override;\n"
       << "    std::string_view TypeName() const override { return kTypeName; }\n\n"
       << "    bool operator==(const " << t.name << "& other) const;\n\n"
-      << "private:\n";
+      << "private:\n"
+      << "    std::size_t FieldWords() const;\n\n";
     for (const Field& f : t.fields) {
         h << "    " << CppType(f) << " " << f.name << "_"
           << (f.kind == FieldKind::Integer ? " = 0" : "") << ";\n";
@@ -92,8 +93,42 @@ void EmitClass(std::ostringstream& h, const Type& t) {
 }
 
 void EmitMethods(std::ostringstream& c, const Type& t) {
-    c << "\nstd::size_t " << t.name << "::encode(sproto::Bytes& stream) const {\n"
-      << "    sproto::Writer w(stream);\n";
+    // The field words depend on which fields are present only; the writer takes
+    // their room first and writes every data part behind them in place.
+    c << "\nstd::size_t " << t.name << "::FieldWords() const {\n"
+      << "    sproto::Layout l;\n";
+    for (std::size_t p = 0; p < t.fields.size(); ++p) {
+        c << "    if (has_.test(" << p << ")) {\n"
+          << "        l.Field(" << t.fields[p].tag << ");\n"
+          << "    }\n";
+    }
+    c << "    return l.FieldWords();\n}\n";
+
+    c << "\nstd::size_t " << t.name << "::EncodedSize() const {\n"
+      << "    sproto::Layout l;\n";
+    for (std::size_t p = 0; p < t.fields.size(); ++p) {
+        const Field& f = t.fields[p];
+        c << "    if (has_.test(" << p << ")) {\n";
+        switch (f.kind) {
+            case FieldKind::Integer:
+                c << "        l.Integer(" << f.tag << ", " << f.name << "_);\n";
+                break;
+            case FieldKind::String:
+                c << "        l.String(" << f.tag << ", " << f.name << "_.size());\n";
+                break;
+            case FieldKind::List:
+                c << "        l.List(" << f.tag << ");\n"
+                  << "        for (const auto& row : " << f.name << "_) {\n"
+                  << "            l.Row(row.EncodedSize());\n"
+                  << "        }\n";
+                break;
+        }
+        c << "    }\n";
+    }
+    c << "    return l.Size();\n}\n";
+
+    c << "\nstd::size_t " << t.name << "::EncodeInPlace(std::span<std::uint8_t> room) const {\n"
+      << "    sproto::InPlaceWriter w(room, FieldWords());\n";
     for (std::size_t p = 0; p < t.fields.size(); ++p) {
         const Field& f = t.fields[p];
         c << "    if (has_.test(" << p << ")) {\n";
@@ -107,9 +142,7 @@ void EmitMethods(std::ostringstream& c, const Type& t) {
             case FieldKind::List:
                 c << "        w.BeginList(" << f.tag << ");\n"
                   << "        for (const auto& row : " << f.name << "_) {\n"
-                  << "            std::size_t mark = w.BeginRow();\n"
-                  << "            row.encode(w.RowStream());\n"
-                  << "            w.EndRow(mark);\n"
+                  << "            w.EndRow(row.EncodeInPlace(w.BeginRow()));\n"
                   << "        }\n"
                   << "        w.EndList();\n";
                 break;
@@ -139,7 +172,7 @@ void EmitMethods(std::ostringstream& c, const Type& t) {
                     break;
                 case FieldKind::List:
                     c << "                std::vector<" << f.rowType << "> rows;\n"
-                      << "                r.BeginList();\n"
+                      << "                rows.reserve(r.BeginList());\n"
                       << "                std::span<const std::uint8_t> row;\n"
                       << "                while (r.NextRow(row)) {\n"
                       << "                    rows.emplace_back(row);\n"

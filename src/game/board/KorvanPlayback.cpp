@@ -192,8 +192,8 @@ void KorvanManager::OnWaypointChange(int index) {
                 Data->map->set_grid_id(cell->GridId);
             }
             if (e.Key == KorvanEvent::GOLD || e.Key == KorvanEvent::DIAMOND) {
-                auto label = PoolManager::Instance().Get<UIRunEffect>(
-                    [this] { return CreateRunEffect(); });
+                auto label =
+                    PoolManager::Instance().Get<UIRunEffect>([this] { return CreateRunEffect(); });
                 if (label != nullptr) {
                     label->ShowAni(cell->SelfTF->position(), e.addNum);
                 }
@@ -275,7 +275,8 @@ void KorvanManager::PathCompleteCall(const std::any& /*param*/) {
     GridList.clear();
 }
 
-void KorvanManager::PlayEventTips(const TyEventData& item, const std::optional<EventDB>& eventData) {
+void KorvanManager::PlayEventTips(const TyEventData& item,
+                                  const std::optional<EventDB>& eventData) {
     Fire(EventEnum::OnArrowHide);
     SoundManager::Instance().PlayEventSound(item);
     if (const char* banner = BannerOf(item.Key)) {

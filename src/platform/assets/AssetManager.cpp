@@ -202,7 +202,7 @@ void AssetManager::Reset() {
     keys_.clear();
     initialized_ = false;
     loggable_ = true;
-    manifestVersion_ = "0";
+    manifestVersion_.assign(1, '0');
     decryptKey_.clear();
     bundles_ = {};
 }

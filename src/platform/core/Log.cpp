@@ -13,12 +13,16 @@ struct LogState {
     Log::Sink sink;
     std::map<Log::ObserverId, Log::Sink> observers;
     Log::ObserverId nextObserver = 1;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
 LogState& State() {
     static LogState* state = new LogState();  // never destroyed: logging may outlive statics
     return *state;
 }
+
+// Made while the program starts, so line times count from then, not from the first line.
+[[maybe_unused]] const LogState& kStarted = State();
 
 }  // namespace
 
@@ -34,14 +38,23 @@ std::string_view LogLevelName(LogLevel level) {
     return "?";
 }
 
+std::string FormatLogLine(std::chrono::milliseconds sinceStart, LogLevel level,
+                          std::string_view text) {
+    auto ms = sinceStart.count();
+    return fmt::format("{}.{:03} [{}] {}", ms / 1000, ms % 1000, LogLevelName(level), text);
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     if (state.sink) {
         state.sink(level, text);
     } else {
-        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(),
-                     static_cast<int>(text.size()), text.data());
+        auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - state.start);
+        std::string line = FormatLogLine(since, level, text);
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
     for (auto& [id, observer] : state.observers) {
         observer(level, text);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,9 +15,15 @@ enum class LogLevel { Info, Warning, Error };
 
 std::string_view LogLevelName(LogLevel level);
 
+// A line as standard error shows it: the seconds since the program started, with
+// three decimals, then the level and the text ("12.345 [Info] text").
+std::string FormatLogLine(std::chrono::milliseconds sinceStart, LogLevel level,
+                          std::string_view text);
+
 // The engine's own log: always written, whatever the game's Logger switch says.
-// Lines go to standard error unless a sink is installed. Safe from any thread,
-// since the SDK's error-report hook may log from the thread that failed.
+// Lines go to standard error unless a sink is installed; sinks and observers get
+// the level and the text without the time. Safe from any thread, since the SDK's
+// error-report hook may log from the thread that failed.
 class Log {
   public:
     using Sink = std::function<void(LogLevel, std::string_view)>;

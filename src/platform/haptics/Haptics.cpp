@@ -18,7 +18,8 @@ void Haptics::Vibrate() {
 }
 
 void Haptics::PlayTransient(float intensity, float sharpness) {
-    Played().push_back(Pulse{false, std::clamp(intensity, 0.0f, 1.0f), std::clamp(sharpness, 0.0f, 1.0f)});
+    Played().push_back(
+        Pulse{false, std::clamp(intensity, 0.0f, 1.0f), std::clamp(sharpness, 0.0f, 1.0f)});
 }
 
 const std::vector<Haptics::Pulse>& Haptics::played() {

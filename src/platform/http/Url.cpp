@@ -82,10 +82,9 @@ std::optional<Url> Url::Parse(std::string_view text) {
     if (hash != std::string_view::npos) {
         tail = tail.substr(0, hash);
     }
-    if (tail.empty()) {
-        url.target = "/";
-    } else if (tail.front() == '?') {
-        url.target = "/" + std::string(tail);
+    // An empty path is "/", which a bare query follows.
+    if (tail.empty() || tail.front() == '?') {
+        url.target.assign(1, '/').append(tail);
     } else {
         url.target.assign(tail);
     }
@@ -93,9 +92,15 @@ std::optional<Url> Url::Parse(std::string_view text) {
 }
 
 std::string Url::HostHeader() const {
-    std::string out = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    std::string out;
+    if (host.find(':') != std::string::npos) {
+        out.append(1, '[').append(host).append(1, ']');  // an IPv6 address
+    } else {
+        out = host;
+    }
     if (port != DefaultPort(scheme)) {
-        out += ":" + std::to_string(port);
+        out += ':';
+        out += std::to_string(port);
     }
     return out;
 }

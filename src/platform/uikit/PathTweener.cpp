@@ -72,7 +72,8 @@ void PathTweener::Evaluate(double /*seconds*/) {
         i = points_.size() - 1;
     } else if (i + 1 < points_.size()) {
         const double segment = lengths_[i + 1] - lengths_[i];
-        position_ = Lerp(points_[i], points_[i + 1], segment > 0 ? (at - lengths_[i]) / segment : 0);
+        position_ =
+            Lerp(points_[i], points_[i + 1], segment > 0 ? (at - lengths_[i]) / segment : 0);
     } else {
         position_ = points_[i];
     }

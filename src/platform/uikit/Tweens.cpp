@@ -73,9 +73,8 @@ void Tweens::Update(double realDeltaSeconds) {
             t->Advance(realDeltaSeconds);
         }
     }
-    std::erase_if(tweens_, [](const auto& t) {
-        return t->killed() || t->completed() || t->nested();
-    });
+    std::erase_if(tweens_,
+                  [](const auto& t) { return t->killed() || t->completed() || t->nested(); });
 }
 
 }  // namespace diceboard::platform::uikit

@@ -32,7 +32,8 @@ class DiceRoll : public View {
         aniList = {this->ani0, this->ani1, this->ani2, this->ani3, this->ani4, this->ani5};
         for (const auto& ani : aniList) {
             if (ani != nullptr) {
-                ani->animationState().AddComplete(Complete::template Of<&DiceRoll::AniComplete>(this));
+                ani->animationState().AddComplete(
+                    Complete::template Of<&DiceRoll::AniComplete>(this));
             }
         }
     }

@@ -75,7 +75,8 @@ void GridEventTipsComponent::Fly(double delay) {
         PlayCall();
         return;
     }
-    flyEff->SetHook("OnTransPoint", Transition::Callback::Of<&GridEventTipsComponent::OnTransPoint>(this));
+    flyEff->SetHook("OnTransPoint",
+                    Transition::Callback::Of<&GridEventTipsComponent::OnTransPoint>(this));
     flyEff->Play(1, delay, Transition::Callback::Of<&GridEventTipsComponent::PlayCall>(this));
 }
 
@@ -89,8 +90,9 @@ void GridEventTipsComponent::OnTransPoint() {
     startPos = iconFlag ? iconFlag->LocalToGlobal({0, 0}) : NodeGO->LocalToGlobal({0, 0});
     const TyEventData event = data;
     const Vector2 from = startPos;
-    Timers::Instance().Add(
-        0.1, 5, Timers::Callback::Lambda([event, from](const std::any&) { DelayEff(event, from); }));
+    Timers::Instance().Add(0.1, 5, Timers::Callback::Lambda([event, from](const std::any&) {
+                               DelayEff(event, from);
+                           }));
 }
 
 void GridEventTipsComponent::PlayCall() {

@@ -29,8 +29,7 @@ void UIRunEffect::ShowAni(platform::scene::Vector3 pos, int addNum) {
 void UIRunEffect::JumpEnd() {
     NodeGO->set_visible(false);
     NodeGO->set_x(-platform::uikit::UIRoot::Instance()->width());
-    PoolManager::Instance().Release(
-        std::static_pointer_cast<UIRunEffect>(shared_from_this()));
+    PoolManager::Instance().Release(std::static_pointer_cast<UIRunEffect>(shared_from_this()));
 }
 
 }  // namespace diceboard

@@ -39,7 +39,8 @@ void UIShowPoint::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
         pointItem->numText->set_text(std::to_string(data->point()));
     }
     if (showEff) {
-        showEff->Play(1, 0, 0, kShowEnd, Transition::Callback::Of<&UIShowPoint::PlaySingleCall>(this));
+        showEff->Play(1, 0, 0, kShowEnd,
+                      Transition::Callback::Of<&UIShowPoint::PlaySingleCall>(this));
     }
     if (ctrl) {
         ctrl->set_selectedIndex(0);
@@ -85,7 +86,8 @@ void UIShowPoint::PlayDown() {
     }
     EventManager::Instance().TriggerEvent(EventEnum::OnArrowTag);
     if (showEff) {
-        showEff->Play(1, 0, kDownStart, kDownEnd, Transition::Callback::Of<&UIShowPoint::PlayCall>(this));
+        showEff->Play(1, 0, kDownStart, kDownEnd,
+                      Transition::Callback::Of<&UIShowPoint::PlayCall>(this));
     } else {
         PlayCall();
     }

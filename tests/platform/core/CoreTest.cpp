@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -81,6 +82,29 @@ TEST(LogTest, CaptureCollectsLevelsAndRestoresTheSinkBeforeIt) {
     Log::Info("after");
     EXPECT_EQ(outer, (std::vector<std::string>{"after"}));
     Log::SetSink(std::move(previous));
+}
+
+TEST(LogTest, WrittenLinesStartWithTheSecondsSinceStartThenTheLevel) {
+    using std::chrono::milliseconds;
+    struct Case {
+        milliseconds since;
+        LogLevel level;
+        const char* line;
+    };
+    for (const Case& c : {Case{milliseconds(0), LogLevel::Info, "0.000 [Info] a b"},
+                          Case{milliseconds(1234), LogLevel::Warning, "1.234 [Warning] a b"},
+                          Case{milliseconds(59'999), LogLevel::Error, "59.999 [Error] a b"},
+                          Case{milliseconds(3'600'005), LogLevel::Info, "3600.005 [Info] a b"}}) {
+        EXPECT_EQ(FormatLogLine(c.since, c.level, "a b"), c.line);
+    }
+    // Without a sink the line goes to standard error in that form; a sink gets no time.
+    ::testing::internal::CaptureStderr();
+    Log::Warning("to standard error");
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                ::testing::MatchesRegex("[0-9]+\\.[0-9]{3} \\[Warning\\] to standard error\n"));
+    LogCapture capture;
+    Log::Info("to the sink");
+    EXPECT_EQ(capture.Lines().at(0).text, "to the sink");
 }
 
 TEST(LogTest, ObserversSeeEveryLineUntilRemoved) {

@@ -22,15 +22,16 @@ void ExpectNear(const Vector3& a, const Vector3& b) {
 TEST_F(TweenPaths, APointRunsItsPathAtAnEvenSpeedFromWhereItIsWhenTheTweenStarts) {
     Vector3 point{5, 5, 5};
     std::vector<std::string> log;
-    auto path = Tweens::Instance()
-                    .Path([&] { return point; }, [&](const Vector3& p) { point = p; },
-                          {{3, 0, 0}, {3, 1, 0}}, 1)
-                    ->SetEase(EaseType::Linear)
-                    ->SetPathType(PathType::Linear)
-                    ->SetPathMode(PathMode::Full3D)
-                    ->SetResolution(10)
-                    ->OnWaypointChange([&](int i) { log.push_back("waypoint " + std::to_string(i)); })
-                    ->OnComplete([&] { log.push_back("complete"); });
+    auto path =
+        Tweens::Instance()
+            .Path([&] { return point; }, [&](const Vector3& p) { point = p; },
+                  {{3, 0, 0}, {3, 1, 0}}, 1)
+            ->SetEase(EaseType::Linear)
+            ->SetPathType(PathType::Linear)
+            ->SetPathMode(PathMode::Full3D)
+            ->SetResolution(10)
+            ->OnWaypointChange([&](int i) { log.push_back("waypoint " + std::to_string(i)); })
+            ->OnComplete([&] { log.push_back("complete"); });
     point = {0, 0, 0};  // moved before the next frame: the path starts here
     EXPECT_TRUE(log.empty());
 
@@ -44,7 +45,8 @@ TEST_F(TweenPaths, APointRunsItsPathAtAnEvenSpeedFromWhereItIsWhenTheTweenStarts
     ExpectNear(point, {3, 0.5, 0});
     Tick(0.125);
     ExpectNear(point, {3, 1, 0});
-    EXPECT_EQ(log, (std::vector<std::string>{"waypoint 0", "waypoint 1", "waypoint 2", "complete"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"waypoint 0", "waypoint 1", "waypoint 2", "complete"}));
     EXPECT_TRUE(path->completed());
     EXPECT_EQ(path->pathMode(), PathMode::Full3D);
     EXPECT_EQ(path->resolution(), 10);
@@ -116,11 +118,15 @@ struct Bounce {
         auto get = [this] { return y; };
         auto set = [this](double v) { y = v; };
         sequence = tweens.NewSequence();
-        sequence->Insert(0, tweens.To(get, set, 0.5, up)->SetEase(EaseType::Linear)
-                                ->OnComplete([this] { log.push_back("up " + std::to_string(y)); }))
+        sequence
+            ->Insert(0, tweens.To(get, set, 0.5, up)->SetEase(EaseType::Linear)->OnComplete([this] {
+                log.push_back("up " + std::to_string(y));
+            }))
             ->InsertCallback(up, [this] { log.push_back("land " + std::to_string(y)); })
-            ->Insert(up, tweens.To(get, set, 0, down)->SetEase(EaseType::Linear)
-                             ->OnComplete([this] { log.push_back("down " + std::to_string(y)); }))
+            ->Insert(up,
+                     tweens.To(get, set, 0, down)->SetEase(EaseType::Linear)->OnComplete([this] {
+                         log.push_back("down " + std::to_string(y));
+                     }))
             ->OnComplete([this] { log.push_back("done"); });
     }
 };
@@ -140,8 +146,8 @@ TEST_F(TweenPaths, ASequenceRunsItsTweensAndCallbacksAtTheirTimes) {
     EXPECT_DOUBLE_EQ(bounce.y, 0.25);
     Tick(0.03125);
     EXPECT_DOUBLE_EQ(bounce.y, 0);
-    EXPECT_EQ(bounce.log, (std::vector<std::string>{"up 0.500000", "land 0.500000",
-                                                    "down 0.000000", "done"}));
+    EXPECT_EQ(bounce.log,
+              (std::vector<std::string>{"up 0.500000", "land 0.500000", "down 0.000000", "done"}));
     Tick(1);
     EXPECT_EQ(bounce.log.size(), 4u);
     EXPECT_EQ(Tweens::Instance().count(), 0);
@@ -150,8 +156,8 @@ TEST_F(TweenPaths, ASequenceRunsItsTweensAndCallbacksAtTheirTimes) {
 TEST_F(TweenPaths, AFramePastTheWholeSequenceRunsItsItemsInTimeOrder) {
     Bounce bounce;
     Tick(3);
-    EXPECT_EQ(bounce.log, (std::vector<std::string>{"up 0.500000", "land 0.500000",
-                                                    "down 0.000000", "done"}));
+    EXPECT_EQ(bounce.log,
+              (std::vector<std::string>{"up 0.500000", "land 0.500000", "down 0.000000", "done"}));
     EXPECT_DOUBLE_EQ(bounce.y, 0);
 }
 
@@ -166,8 +172,8 @@ TEST_F(TweenPaths, KillingASequenceStopsItsItemsOrRunsThemToTheEnd) {
     Bounce finished;
     Tick(0.125);
     finished.sequence->Kill(true);
-    EXPECT_EQ(finished.log, (std::vector<std::string>{"up 0.500000", "land 0.500000",
-                                                      "down 0.000000", "done"}));
+    EXPECT_EQ(finished.log,
+              (std::vector<std::string>{"up 0.500000", "land 0.500000", "down 0.000000", "done"}));
     EXPECT_EQ(Tweens::Instance().count(), 0);
 }
 

@@ -1,0 +1,30 @@
+#include "BoardTables.h"
+
+#include "config/DBManager.h"
+#include "platform/assets/AssetManager.h"
+
+namespace diceboard::devserver {
+
+BoardTables BoardTables::Load(const std::filesystem::path& assetRoot) {
+    platform::AssetManager::Instance().SetRoot(assetRoot);
+    DBManager& db = DBManager::Instance();
+    db.dbPath = DBManager::FolderFor(false, LangEnum::EN);
+    for (const char* name : {"MapsDB", "EventDB", "GoalDB", "MapsOpenDB", "RandomEventDB", "PropDB",
+                             "RoleDB", "BuildingDB", "TurntableDB", "TigerListDB"}) {
+        db.InitTable(name);
+    }
+    BoardTables tables;
+    tables.maps = db.GetMapsDB();
+    tables.events = db.GetEventDB();
+    tables.goals = db.GetGoalDB();
+    tables.mapsOpen = db.GetMapsOpenDB();
+    tables.randomEvents = db.GetRandomEventDB();
+    tables.props = db.GetPropDB();
+    tables.roles = db.GetRoleDB();
+    tables.buildings = db.GetBuildingDB();
+    tables.turntable = db.GetTurntableDB();
+    tables.tigerList = db.GetTigerListDB();
+    return tables;
+}
+
+}  // namespace diceboard::devserver

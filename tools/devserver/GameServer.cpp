@@ -1,0 +1,226 @@
+#include "GameServer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+
+#include "messages/ACTIVE.h"
+#include "messages/BUILD.h"
+#include "messages/FRAME.h"
+#include "messages/KORVAN.h"
+#include "messages/LOGIN.h"
+#include "messages/MsgHeader.h"
+#include "messages/PLAYERINFO.h"
+#include "net/Frame.h"
+#include "sproto/DecodeError.h"
+#include "sproto/Pack.h"
+
+namespace diceboard::devserver {
+namespace {
+
+constexpr int kNoPlayer = 15;  // the login's code for an account without a player
+
+std::int64_t SteadySeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void LogToStandardError(const std::string& line) {
+    std::fprintf(stderr, "[devserver] %s\n", line.c_str());
+}
+
+// The placement and the extra arguments of a video report's parameters:
+// {"id":N,"player_id":P,"exp1":A,...}; none when the text does not hold them.
+std::optional<std::pair<int, std::vector<int>>> VideoParameters(const std::string& text) {
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object() || !json.contains("id") || !json["id"].is_number_integer()) {
+        return std::nullopt;
+    }
+    std::vector<int> args;
+    for (int i = 1;; ++i) {
+        auto found = json.find("exp" + std::to_string(i));
+        if (found == json.end() || !found->is_number_integer()) {
+            break;
+        }
+        args.push_back(found->get<int>());
+    }
+    return std::make_pair(json["id"].get<int>(), std::move(args));
+}
+
+}  // namespace
+
+GameServer::GameServer(BoardTables tables, std::uint32_t seed, GameRules rules, Clock clock,
+                       Log log)
+    : tables_(std::move(tables)),
+      rules_(rules),
+      seed_(seed),
+      clock_(clock ? std::move(clock) : Clock(SteadySeconds)),
+      log_(log ? std::move(log) : Log(LogToStandardError)) {}
+
+GameServer::Frames GameServer::Answer(Connection& connection, std::span<const std::uint8_t> frame) {
+    try {
+        std::vector<std::uint8_t> plain = sproto::Unpack(frame);
+        MsgHeader header{std::span<const std::uint8_t>(plain)};
+        auto body = std::span<const std::uint8_t>(plain).subspan(header.decodeSize());
+        std::lock_guard lock(mutex_);
+        return Dispatch(connection, header.msgId(), body);
+    } catch (const sproto::DecodeError& e) {
+        log_(std::string("bad frame: ") + e.what());
+        return {};
+    }
+}
+
+GameServer::Frames GameServer::AnswerOnThread(std::span<const std::uint8_t> frame) {
+    // Keyed by server, so two servers answering on one thread keep their connections apart.
+    thread_local std::map<const GameServer*, Connection> connections;
+    return Answer(connections[this], frame);
+}
+
+bool GameServer::Inspect(const std::string& openid,
+                         const std::function<void(const PlayerState&)>& read) const {
+    std::lock_guard lock(mutex_);
+    auto found = games_.find(openid);
+    if (found == games_.end()) {
+        return false;
+    }
+    read(found->second->State());
+    return true;
+}
+
+BoardGame* GameServer::GameOf(const Connection& connection) {
+    auto found = games_.find(connection.openid);
+    return found == games_.end() ? nullptr : found->second.get();
+}
+
+GameServer::Frames GameServer::Complete(BoardGame& game) {
+    LOGIN_SC_COMPLETE_PROTO complete;
+    complete.set_player_id(game.State().playerId);
+    Frames out{PackSproto(complete)};
+    for (auto& message : game.StartMessages()) {
+        out.push_back(std::move(message));
+    }
+    return out;
+}
+
+GameServer::Frames GameServer::Login(Connection& connection, std::span<const std::uint8_t> body) {
+    LOGIN_CS_PROTO login(body);
+    LOGIN_SC_PROTO answer;
+    auto found = games_.find(login.openid());
+    if (found == games_.end()) {
+        // Remembered, so that the player the client creates next is this account's.
+        connection.openid = login.openid();
+        answer.set_errCode(kNoPlayer);
+        return {PackSproto(answer)};
+    }
+    connection.openid = login.openid();
+    answer.set_errCode(0);
+    answer.set_cookie(nextCookie_++);
+    Frames out{PackSproto(answer)};
+    for (auto& message : Complete(*found->second)) {
+        out.push_back(std::move(message));
+    }
+    log_(login.openid() + " logs in");
+    return out;
+}
+
+GameServer::Frames GameServer::CreatePlayer(Connection& connection,
+                                            std::span<const std::uint8_t> body) {
+    LOGIN_CS_CREATEPLAYER_PROTO create(body);
+    const std::string openid = create.openid();
+    auto found = games_.find(openid);
+    if (found == games_.end()) {
+        const int playerId = static_cast<int>(games_.size()) + 1;
+        const std::string name = create.name().empty() ? openid : create.name();
+        found = games_
+                    .emplace(openid, std::make_unique<BoardGame>(tables_, rules_, seed_, openid,
+                                                                 playerId, name, clock_, log_))
+                    .first;
+        log_("player created for " + openid);
+    }
+    connection.openid = openid;
+    return Complete(*found->second);
+}
+
+GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
+                                        std::span<const std::uint8_t> body) {
+    switch (msgId) {
+        case 1000:
+            return Login(connection, body);
+        case 1003:
+            return CreatePlayer(connection, body);
+        case 2000: {
+            FRAME_SC_HEART_BEAT_PROTO beat;
+            beat.set_tick(++tick_);
+            return {PackSproto(beat)};
+        }
+        default:
+            break;
+    }
+    BoardGame* game = GameOf(connection);
+    if (game == nullptr) {
+        log_("message " + std::to_string(msgId) + " before a login is not served");
+        return {};
+    }
+    switch (msgId) {
+        case 2509: {
+            PLAYERINFO_CS_VIDEO_REWARD_PROTO report(body);
+            auto parameters = VideoParameters(report.exp());
+            if (!parameters) {
+                log_("video report without a placement: " + report.exp());
+                return {};
+            }
+            return game->VideoReward(parameters->first, parameters->second);
+        }
+        case 2511:  // the advert's own count of a video; the reward came with 2509
+            return {};
+        case 2512:
+            return game->GetMoney();
+        case 3000:
+            return game->Roll();
+        case 3013:
+            return game->Attack();
+        case 3018:
+            return game->Steal();
+        case 3023:
+            game->ChangeActor(KORVAN_CS_CHANGE_ACTOR_PROTO(body).actor_id());
+            return {};
+        case 3024:
+            game->ChangeTheme(KORVAN_CS_CHANGE_THEME_PROTO(body).theme_id());
+            return {};
+        case 3025:
+            game->ChangeBrick(KORVAN_CS_CHANGE_BRICK_PROTO(body).brick_id());
+            return {};
+        case 3027:
+            game->ToggleTest();
+            return {};
+        case 3036:
+            return game->AcceptProp(KORVAN_CS_PROP_PLACE_PROTO(body).prop_id());
+        case 3040:
+            return game->ChangeMap();
+        case 3042:
+            return game->ClaimMapReward(KORVAN_CS_MAP_REWARD_PROTO(body).id());
+        case 3046:
+            return game->OpenEnvelope();
+        case 3048:
+            return game->ToggleBgm();
+        case 3049:
+            return game->ToggleVolume();
+        case 5003:
+            return game->Reform();
+        case 5005:
+            return game->LevelUp();
+        case 7511: {
+            ACTIVE_CS_EXPECT_MONEY_PROTO expect(body);
+            return game->ExpectMoney(
+                expect.way(), expect.HasMold() ? std::optional<int>(expect.mold()) : std::nullopt);
+        }
+        default:
+            log_("message " + std::to_string(msgId) + " not served");
+            return {};
+    }
+}
+
+}  // namespace diceboard::devserver
