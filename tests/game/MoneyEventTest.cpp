@@ -82,7 +82,8 @@ TEST_F(MoneyEventTest, TheCardsKindFollowsThePreviewsMold) {
         EXPECT_EQ(card->descText->self->visible(), c.described);
         EXPECT_EQ(card->descText->descText->text(), c.description);
         EXPECT_EQ(card->cardCom->numText->text(), c.amount);
-        EXPECT_EQ(card->cardCom->prizeIcon->url(), c.kind == KorvanEvent::Dice ? "ui://Icon/3" : "");
+        EXPECT_EQ(card->cardCom->prizeIcon->url(),
+                  c.kind == KorvanEvent::Dice ? "ui://Icon/3" : "");
         EXPECT_TRUE(PlayerManager::Instance().isShowGet);
         card->RemoveSelf();
     }
@@ -95,7 +96,7 @@ TEST_F(MoneyEventTest, TheCloseButtonComesAfterThreeSecondsAndDropsThePreview) {
     card->SetData(47, [&] { ++closedWithout; }, {});
     EXPECT_FALSE(card->closeBtn->self->visible());
     EXPECT_FALSE(Click(card->closeBtn->self));  // hidden: no press
-    Frames(174);                                 // 2.9 s
+    Frames(174);                                // 2.9 s
     EXPECT_FALSE(card->closeBtn->self->visible());
     Frames(12);
     ASSERT_TRUE(card->closeBtn->self->visible());
@@ -104,7 +105,7 @@ TEST_F(MoneyEventTest, TheCloseButtonComesAfterThreeSecondsAndDropsThePreview) {
     EXPECT_FALSE(IsOpen(card));
     EXPECT_EQ(PlayerManager::Instance().Data->preViewData, nullptr);
     EXPECT_FALSE(PlayerManager::Instance().isShowGet);
-    EXPECT_THAT(closes, ElementsAre(""));           // the board asked
+    EXPECT_THAT(closes, ElementsAre(""));               // the board asked
     EXPECT_EQ(VideoManager::Instance().insertTime, 1);  // counts toward an interstitial
 }
 

@@ -189,10 +189,10 @@ TEST_F(RandomEventTest, TheSecondFillInSetsTheButtonAndBadgeFromTheRow) {
         std::string reward;
     };
     const FillCase cases[] = {
-        {1, 1, 0, true, "+50"},   // a video row, badge "x2"
-        {3, 0, 0, false, "+500"}, // badge "0" hides it
+        {1, 1, 0, true, "+50"},    // a video row, badge "x2"
+        {3, 0, 0, false, "+500"},  // badge "0" hides it
         {4, 1, 1, true, "-30"},
-        {7, 0, 2, false, "+0"},   // no prop: the plain gain page, the number also for 0
+        {7, 0, 2, false, "+0"},  // no prop: the plain gain page, the number also for 0
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.key);

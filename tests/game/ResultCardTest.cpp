@@ -34,7 +34,7 @@ class ResultCardTest : public RewardWorld {
     }
 
     static std::shared_ptr<PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO> Multiple(int add, int diff,
-                                                                         int multiple) {
+                                                                          int multiple) {
         auto m = std::make_shared<PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO>();
         m->set_add_diamond(add);
         m->set_diamond_diff(diff);
@@ -122,8 +122,8 @@ TEST_F(ResultCardTest, AClosedCardNoLongerListens) {
     auto card = Card(6);
     card->SetKorvaneEvent(Multiple(40, 20, 200));
     Confirm(card);
-    for (EventEnum e : {EventEnum::OnMultipleDiam, EventEnum::OnMultipleGold,
-                        EventEnum::OnDiamondBack}) {
+    for (EventEnum e :
+         {EventEnum::OnMultipleDiam, EventEnum::OnMultipleGold, EventEnum::OnDiamondBack}) {
         EXPECT_EQ(Listeners(e), 0u) << ToString(e);
     }
     Send(*Multiple(40, 20, 200));  // nothing left to redraw

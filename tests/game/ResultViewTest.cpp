@@ -23,7 +23,7 @@ class ResultViewTest : public RewardWorld {
     // The amount the visible card shows.
     static std::string Amount(const ResultView& view) {
         return view.card->selectedIndex() != 0 ? view.cardCom->numText->text()
-                                                 : view.awardCom->rewardText->text();
+                                               : view.awardCom->rewardText->text();
     }
     static void Confirm(const std::shared_ptr<ResultView>& view) {
         ASSERT_TRUE(Click(view->get01Btn->self));
@@ -72,7 +72,8 @@ TEST_F(ResultViewTest, EachKindShowsItsCardIconAndAmount) {
         EXPECT_EQ(view->ctrl->selectedIndex(), 1);
         EXPECT_EQ(view->card->selectedIndex(), c.card);
         EXPECT_EQ(view->awardCom->prizeIcon->url(), "ui://Icon/" + std::to_string(c.kind));
-        const auto& receive = c.card != 0 ? view->cardCom->receive_icon : view->awardCom->receive_icon;
+        const auto& receive =
+            c.card != 0 ? view->cardCom->receive_icon : view->awardCom->receive_icon;
         EXPECT_EQ(receive->selectedIndex(), c.receive);
         EXPECT_EQ(Amount(*view), c.amount);
         EXPECT_EQ(view->mutipleText->text(), "");
@@ -100,7 +101,7 @@ TEST_F(ResultViewTest, TheCashBarRunsToTheNextRewardStep) {
         std::string text;
     };
     const BarCase cases[] = {
-        {1, 500, 0, 5, 10, "$ 5.00/$ 10.00"},           // below the first step: the first
+        {1, 500, 0, 5, 10, "$ 5.00/$ 10.00"},          // below the first step: the first
         {2, 0, 12000, 120, 200, "$ 120.00/$ 200.00"},  // the first step above the balance
         {1, 50000, 0, 500, 200, "$ 500.00/$ 200.00"},  // past the last step: the last
     };
@@ -159,7 +160,8 @@ TEST_F(ResultViewTest, ConfirmingCashClaimsRunsTheActionAndFliesTenIconsToTheCou
     auto main = OpenRewardMain();
     int taken = 0;
     auto view = ResultView::Show();
-    view->ShowGet(1, 250, [&] { ++taken; }, false);
+    view->ShowGet(
+        1, 250, [&] { ++taken; }, false);
     Confirm(view);
     EXPECT_EQ(taken, 1);
     EXPECT_EQ(PanelManager::Instance().GetFUI("RedResult"), nullptr);
@@ -336,10 +338,12 @@ TEST_F(ResultViewTest, AttackAndTheftGoldShowsAPlainIconAndAmountWithoutLight) {
 TEST_F(ResultViewTest, OneWindowAtATimeAndTheLastShowsActionIsTheOneThatRuns) {
     std::vector<std::string> ran;
     auto first = ResultView::Show();
-    first->ShowGet(3, 1, [&] { ran.push_back("first"); }, false);
+    first->ShowGet(
+        3, 1, [&] { ran.push_back("first"); }, false);
     auto again = ResultView::Show();
     EXPECT_EQ(again, first);
-    again->ShowGet(1, 100, [&] { ran.push_back("second"); }, false);
+    again->ShowGet(
+        1, 100, [&] { ran.push_back("second"); }, false);
     Confirm(again);
     EXPECT_THAT(ran, ::testing::ElementsAre("second"));
     EXPECT_NE(ResultView::Show(), first);
@@ -352,7 +356,8 @@ TEST_F(ResultViewTest, AResultCardOfTheSameNameDoesNotStandInForTheWindow) {
     EXPECT_NE(std::static_pointer_cast<FUI>(view), std::static_pointer_cast<FUI>(card));
     EXPECT_EQ(ResultView::Show(), view);
     int taken = 0;
-    view->ShowGet(3, 1, [&] { ++taken; }, false);
+    view->ShowGet(
+        3, 1, [&] { ++taken; }, false);
     Confirm(view);
     EXPECT_EQ(taken, 1);
     // The card keeps its name and stays.

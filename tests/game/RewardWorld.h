@@ -75,15 +75,29 @@ class RewardWorld : public PlayerWorld {
               {128, "No video right now. Please try again later."},
               {152, "+{0}"},
               {175, "Reach {0} to cash out"}});
-        Places({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0},
-                {40, 0}, {43, 0}, {44, 0}, {45, 0}, {47, 0}, {48, 0}, {51, 0}, {53, 0}});
+        Places({{1, 0},
+                {2, 0},
+                {3, 0},
+                {4, 0},
+                {5, 0},
+                {7, 0},
+                {8, 0},
+                {9, 0},
+                {10, 0},
+                {40, 0},
+                {43, 0},
+                {44, 0},
+                {45, 0},
+                {47, 0},
+                {48, 0},
+                {51, 0},
+                {53, 0}});
         Write<RandomEventDBWrap>(
             "RandomEventDB",
             std::vector{RandomRow(1, "Lucky Find", 1, 1, 50, "Double it", "x2"),
                         RandomRow(3, "Gold Rain", 1, 2, 500),
                         RandomRow(4, "Pickpocket", 2, 1, 30, "Get them back", "Free"),
-                        RandomRow(5, "Storm", 2, 2, 300, "OK"),
-                        RandomRow(6, "Tailwind", 1, 3, 3),
+                        RandomRow(5, "Storm", 2, 2, 300, "OK"), RandomRow(6, "Tailwind", 1, 3, 3),
                         RandomRow(7, "Mystery Card", 1, 0, 0, "Take it")});
         Write<PropDBWrap>("PropDB",
                           std::vector{PropRow(100001, "Double Dice"),
