@@ -179,11 +179,9 @@ class MoneyEventAdvertTest : public MoneyEventTest {
         auto& player = PlayerManager::Instance();
         player.IconAdFlag = 1;
         player.IconAdVideoNum = 20;
-        ActivityAccess::readBaseData = [] {
-            auto counters = std::make_shared<ACTIVITY_SC_DATA_PROTO>();
-            counters->set_total_video(21);
-            return counters;
-        };
+        auto counters = std::make_shared<ACTIVITY_SC_DATA_PROTO>();
+        counters->set_total_video(21);
+        Activity().baseData = counters;
         transport->Clear();
         transport->Answer("okSpinIsIconReady", true);
     }

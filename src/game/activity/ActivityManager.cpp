@@ -6,6 +6,7 @@
 #include "shell/EventManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
+#include "windows/board/ResultView.h"
 
 namespace diceboard {
 
@@ -129,9 +130,7 @@ void ActivityManager::OnACTIVITY_SC_AD_FREE_OUT_PROTO(std::shared_ptr<sproto::Sp
 }
 
 void ActivityManager::OnACTIVITY_SC_PIGGY_GET_PROTO(std::shared_ptr<sproto::SprotoRecord> msg) {
-    // The reward result window shows the withdrawal here (ResultView.Show().ShowDoubleMoney)
-    // once that window is part of the client.
-    MessageAs<ACTIVITY_SC_PIGGY_GET_PROTO>(msg);
+    ResultView::Show()->ShowDoubleMoney(*MessageAs<ACTIVITY_SC_PIGGY_GET_PROTO>(msg));
 }
 
 void ActivityManager::CheckPiggyPopup(std::string /*viewName*/) {

@@ -3,6 +3,9 @@
 #include "game/MessageCast.h"
 #include "shell/EventManager.h"
 #include "shell/Logger.h"
+#include "ui/PanelManager.h"
+#include "views/Common/FUIRedResult.h"
+#include "windows/board/UIRedResult.h"
 
 namespace diceboard {
 
@@ -48,9 +51,10 @@ void TaskManager::ActiveList(std::shared_ptr<sproto::SprotoRecord> message) {
 }
 
 void TaskManager::VideoReward(std::shared_ptr<sproto::SprotoRecord> message) {
-    // The diamond card that shows this gain (UIRedResult.SetTaskVideo) opens here once the
-    // reward result window is part of the client.
-    MessageAs<TASK_SC_VIDEO_REWARD_PROTO>(message);
+    auto reward = MessageAs<TASK_SC_VIDEO_REWARD_PROTO>(message);
+    PanelManager::Instance()
+        .ShowPanel<UIRedResult>(Common::FUIRedResult::CreateGObject(), LayerEnum::Tips, 2)
+        ->SetTaskVideo(reward);
 }
 
 }  // namespace diceboard

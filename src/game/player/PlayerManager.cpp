@@ -13,9 +13,11 @@
 #include "sdk/VostrelSDKUtils.h"
 #include "shell/EventManager.h"
 #include "shell/GameManager.h"
+#include "shell/Logger.h"
 #include "shell/SoundManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
+#include "windows/board/ResultView.h"
 
 namespace diceboard {
 
@@ -146,9 +148,11 @@ void PlayerManager::RewardTips(std::shared_ptr<sproto::SprotoRecord> message) {
     Data->SetAddMoneyInfo(MessageAs<ACTIVE_SC_MONEY_ADD_PROTO>(message));
     if (!isShowGet) {
         ResultViewCall();
+        return;
     }
-    // With a claim pending the reward result window shows the gain and calls
-    // ResultViewCall when it is taken; that window is not part of the client yet.
+    const auto& gain = Data->AddMoneyInfo;
+    ResultView::Show()->ShowGet(
+        gain->mold(), gain->add(), [this] { ResultViewCall(); }, false);
 }
 
 void PlayerManager::ORDER_SC_ACTIVE_PROTO(std::shared_ptr<sproto::SprotoRecord> message) {
@@ -282,8 +286,13 @@ void PlayerManager::ResultViewCall() {
 
 void PlayerManager::ShowRewardTips(std::function<void()> overCall) {
     getCall = std::move(overCall);
-    // The reward result window shows Data->AddMoneyInfo here (prize 4 for mold 1, else
-    // 5) once it is part of the client.
+    const auto& gain = Data->AddMoneyInfo;
+    if (gain == nullptr) {
+        Logger::E("[PlayerManager] no money gain to show");
+        return;
+    }
+    ResultView::Show()->ShowGet(
+        gain->mold() == 1 ? 4 : 5, gain->add(), [this] { ResultViewCall(); }, false);
 }
 
 bool PlayerManager::CheckPuzzleFull() {
