@@ -13,6 +13,8 @@
 #include "messages/TASK.h"
 #include "platform/uikit/UIRuntime.h"
 #include "shell/SoundManager.h"
+#include "ui/PanelManager.h"
+#include "windows/board/ResultView.h"
 
 namespace diceboard::gametest {
 namespace {
@@ -275,6 +277,9 @@ TEST_F(PlayerManagerTest, AMoneyGainWithAClaimPendingWaitsForTheResultWindow) {
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(player.isShowGet);
     EXPECT_THAT(TakeEvents(), IsEmpty());
+    // The reward result window shows the gain.
+    EXPECT_NE(std::dynamic_pointer_cast<ResultView>(PanelManager::Instance().GetFUI("RedResult")),
+              nullptr);
 
     player.ResultViewCall();  // the player takes the prize
     EXPECT_EQ(calls, 1);
