@@ -1,6 +1,7 @@
 #include "windows/board/UIBuildGetGold.h"
 
 #include <utility>
+#include <vector>
 
 #include "game/ads/VideoManager.h"
 #include "game/board/BuildManager.h"
@@ -16,12 +17,24 @@ namespace diceboard {
 using Click = platform::uikit::EventListener::Callback0;
 using Listener0 = platform::Delegate<void()>;
 
+namespace {
+
+// Every offer opens a window of its own and the window manager records only the first
+// of a name, so the open ones are held here until they close.
+std::vector<std::shared_ptr<FUI>>& Open() {
+    static std::vector<std::shared_ptr<FUI>> open;
+    return open;
+}
+
+}  // namespace
+
 void UIBuildGetGold::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
     Main::FUIBuildGetGold::Awake(std::move(go));
     data = BuildManager::Instance().Data;
     if (NodeGO == nullptr) {
         return;
     }
+    Open().push_back(shared_from_this());
     closeBtn->self->onClick.Add(Click::Of<&UIBuildGetGold::OnClose>(this));
     freeBtn->self->onClick.Add(Click::Of<&UIBuildGetGold::OnFreeClick>(this));
     RefreshData();
@@ -39,6 +52,14 @@ void UIBuildGetGold::Dispose() {
     bus.RemoveEventListener(EventEnum::OnBuildFreeGoldCall,
                             Listener0::Of<&UIBuildGetGold::OnClose>(this));
     Main::FUIBuildGetGold::Dispose();
+    auto& open = Open();
+    for (auto it = open.begin(); it != open.end(); ++it) {
+        if (it->get() == this) {
+            auto keep = std::move(*it);
+            open.erase(it);
+            break;
+        }
+    }
 }
 
 void UIBuildGetGold::RefreshData() {
