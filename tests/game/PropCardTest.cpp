@@ -13,7 +13,9 @@
 #include "game/board/PropManager.h"
 #include "platform/scene/Input.h"
 #include "windows/board/CardEffect.h"
+#include "platform/uikit/UIRoot.h"
 #include "windows/board/TagGridEffect.h"
+#include "windows/board/UIPropDesc.h"
 #include "windows/board/UIRandomEvent.h"
 
 namespace diceboard::gametest {
@@ -29,9 +31,9 @@ PropDB PropRow(int propId, std::string name, std::string happen) {
     PropDB row;
     row.set_id(propId - 100000);
     row.set_prop_id(propId);
-    row.set_name(std::move(name));
     row.set_text(name + " text");
     row.set_explain(name + " use");
+    row.set_name(std::move(name));
     row.set_happen_text(std::move(happen));
     return row;
 }
@@ -275,6 +277,64 @@ TEST_F(PropCardTest, AClearingCardMarksTheTakenPlainCellsAndATouchOnAPropIconCho
     Send<KORVAN_SC_USE_PROP_PROTO>([](auto& m) { m.set_errCode(0); });
     EXPECT_FALSE(PropManager::Instance().IsClear);
     EXPECT_THAT(TakeEvents(), ElementsAre("OnUpGridProp"));
+}
+
+}  // namespace
+}  // namespace diceboard::gametest
+
+namespace diceboard::gametest {
+namespace {
+
+TEST_F(PropCardTest, TheDescriptionsGetButtonOffersTheCardWithoutClosingTheDescription) {
+    auto desc = UIPropDesc::Instance();
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(UIPropDesc::Instance(), desc);  // one shared window
+    desc->SetData(*PropManager::GetDB(100002));
+    EXPECT_EQ(desc->viewNode->nameText->text(), "Bomb");
+    EXPECT_EQ(desc->viewNode->descText->text(), "Bomb text");
+    EXPECT_EQ(desc->viewNode->useText->text(), "Bomb use");
+    EXPECT_EQ(desc->viewNode->iconLoader->url(), "ui://Icon/100002");
+
+    ASSERT_TRUE(Click(desc->viewNode->getBtn->self));
+    auto get = UIPropGet::instance;
+    ASSERT_NE(get, nullptr);
+    EXPECT_EQ(get->viewNode->descText->text(), "Bomb text");
+    EXPECT_FALSE(desc->t1->playing());  // the tap stopped at the button
+
+    // Any other tap closes both once their hiding ends.
+    ASSERT_TRUE(Click(platform::uikit::UIRoot::Instance()));
+    Frames(120);
+    EXPECT_EQ(UIPropDesc::instance, nullptr);
+    EXPECT_EQ(UIPropGet::instance, nullptr);
+}
+
+struct UseEffectCase {
+    int place, placeAfter, redraws;
+};
+
+TEST_F(PropCardTest, TheUseFlightMovesThePlacementOnAndRedrawsTheBoard) {
+    Board(5);
+    for (const auto& c : {UseEffectCase{1, 2, 1}, UseEffectCase{2, 0, 2}, UseEffectCase{0, 0, 1}}) {
+        SCOPED_TRACE(c.place);
+        PropManager::Instance().IsPlace = c.place;
+        int redraws = 0;
+        auto count = platform::Delegate<void()>::Lambda([&redraws] { ++redraws; });
+        EventManager::Instance().AddEventListener(EventEnum::OnUpGridProp, count);
+        auto flight = PanelManager::Instance().ShowPanel<UIPropUseEff>(
+            Main::FUIPropUseEff::CreateGObject(), LayerEnum::Top, 0);
+        ASSERT_NE(flight, nullptr);
+        KORVAN_CS_USE_PROP_PROTO use;
+        use.set_prop_id(100002);
+        use.set_grid_id(3);
+        flight->ShowAni(use, nullptr);
+        EXPECT_EQ(flight->iconLoader->url(), "ui://Icon/100002");
+        ASSERT_TRUE(Click(flight->NodeGO));
+        Frames(120);  // the flight's own end does not count twice
+        EventManager::Instance().RemoveEventListener(EventEnum::OnUpGridProp, count);
+        EXPECT_EQ(PropManager::Instance().IsPlace, c.placeAfter);
+        EXPECT_EQ(redraws, c.redraws);
+        EXPECT_EQ(PanelManager::Instance().GetFUI("PropUseEff"), nullptr);
+    }
 }
 
 }  // namespace
