@@ -7,7 +7,12 @@
 #include "shell/EventManager.h"
 #include "shell/Logger.h"
 #include "ui/FUI.h"
+#include "ui/PanelManager.h"
+#include "views/Main/FUIBuildGetGold.h"
+#include "views/Main/FUIBuildUpdate.h"
 #include "views/MaskComponent.h"
+#include "windows/board/UIBuildGetGold.h"
+#include "windows/board/UIBuildUpdate.h"
 #include "windows/common/UITips.h"
 
 namespace diceboard {
@@ -50,7 +55,8 @@ void BuildManager::OnShowBuildUp() {
         Data->BaseInfo->status() != 0) {
         return;
     }
-    // The level-up window is not part of the client yet; it opens here once it is.
+    PanelManager::Instance().ShowPanel<UIBuildUpdate>(Main::FUIBuildUpdate::CreateGObject(),
+                                                      LayerEnum::Panel, 3);
 }
 
 void BuildManager::ShowGetGold() {
@@ -60,7 +66,8 @@ void BuildManager::ShowGetGold() {
             matte->ctrl->set_selectedIndex(1);
         }
     }
-    // The gold window is not part of the client yet; it opens here once it is.
+    PanelManager::Instance().ShowPanel<UIBuildGetGold>(Main::FUIBuildGetGold::CreateGObject(),
+                                                       LayerEnum::Panel, 3);
 }
 
 void BuildManager::BuildInfo(std::shared_ptr<sproto::SprotoRecord> message) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/DBManager.h"
+#include "config/TableLookup.h"
 #include "game/ads/VideoManager.h"
 #include "game/board/KorvanManager.h"
 #include "game/board/MapManager.h"
@@ -15,15 +16,18 @@
 #include "platform/uikit/Tweens.h"
 #include "platform/uikit/UIRoot.h"
 #include "sdk/VostrelSDKUtils.h"
+#include "shell/TextFormat.h"
 #include "shell/EventManager.h"
 #include "shell/PoolManager.h"
 #include "shell/SoundManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
+#include "views/Common/FUIRandomEvent.h"
 #include "views/Main/FUIPlayEventAni.h"
 #include "views/Main/FUIRedeff.h"
 #include "views/Main/FUIRunEffect.h"
 #include "windows/board/UIPlayEventAni.h"
+#include "windows/board/UIRandomEvent.h"
 #include "windows/board/UIRedeff.h"
 #include "windows/board/UIRunEffect.h"
 #include "windows/common/UITips.h"
@@ -310,6 +314,15 @@ void KorvanManager::SpecialEvents(KorvanEvent key, int value, int addV) {
     Fire(EventEnum::OnArrowHide);
     platform::uikit::UIRoot::Instance()->set_touchable(true);
     switch (key) {
+        case KorvanEvent::Prop: {
+            auto row = TableLookup::Prop(DBManager::Instance().GetPropDB(), value);
+            if (row && !row->happen_text().empty()) {
+                auto window = PanelManager::Instance().ShowPanel<UIRandomEvent>(
+                    Common::FUIRandomEvent::CreateGObject(), LayerEnum::Tips, 3);
+                window->ShowPlaceResult(row->prop_id(), FormatText(row->happen_text(), {addV}));
+            }
+            break;
+        }
         case KorvanEvent::NimbraEvent: {
             CommonHelper::SendData(KORVAN_CS_GRID_NIMBRA_PROTO{});
             auto card = PanelManager::Instance().ShowPanel<UIRedeff>(

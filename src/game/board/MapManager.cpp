@@ -9,7 +9,9 @@
 #include "config/BoardCells.h"
 #include "config/DBManager.h"
 #include "game/board/KorvanManager.h"
+#include "game/board/BuildManager.h"
 #include "game/board/PropManager.h"
+#include "windows/board/TagGridEffect.h"
 #include "game/board/RoleManager.h"
 #include "messages/KORVAN.h"
 #include "platform/scene/BoxCollider2D.h"
@@ -288,6 +290,7 @@ void MapManager::OnMainState(int state) {
             PanelManager::Instance().Remove(otherTop);
             otherTop = nullptr;
         }
+        TagGridEffect::Instance().ResetData();
         EventManager::Instance().TriggerEvent(EventEnum::OnOpenRun);
         KorvanManager::Instance().SetTargetData(nullptr);
     }
@@ -312,7 +315,9 @@ void MapManager::OnUpdate() {
     if (hit) {
         auto node = hit.collider->node();
         const std::string name = node ? node->name() : std::string();
-        if (name == "Icon") {
+        if (name == "Safebox") {
+            BuildManager::Instance().OnShowBuildUp();
+        } else if (name == "Icon") {
             auto parent = node->parent();
             auto cellNode = parent ? parent->parent() : nullptr;
             if (cellNode != nullptr) {

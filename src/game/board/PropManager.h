@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "config/Tables.h"
 #include "game/board/PropData.h"
 #include "shell/I_Manager.h"
 #include "shell/SingletonTemplate.h"
@@ -30,6 +32,13 @@ class PropManager : public SingletonTemplate<PropManager>, public I_Manager {
 
     void PropList(std::shared_ptr<sproto::SprotoRecord> message);
     void MapPropList(std::shared_ptr<sproto::SprotoRecord> message);
+    // The answer to a prop use: success ends the running selection or placement.
+    void UsePropCall(std::shared_ptr<sproto::SprotoRecord> message);
+    // A card landed on a cell: god cards play their animation and fly to it.
+    void GridPlace(std::shared_ptr<sproto::SprotoRecord> message);
+
+    // The first table row of the prop; none (logged) without one.
+    static std::optional<PropDB> GetDB(int propId);
 
     // No placing, no selection.
     void ResetState();
