@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TripWorld.h"
+#include "messages/PLAYERINFO.h"
 #include "windows/board/ResultView.h"
 #include "windows/board/UIAttack.h"
 #include "windows/board/UIOtherTop.h"
@@ -161,7 +162,8 @@ TEST_F(AttackStealTest, AnAttackHitsABuildingCountsTheGoldShowsItsCardAndGoesHom
     ASSERT_TRUE(StepWhile(CurtainGone, 2));
     EXPECT_TRUE(InputOpen());
     EXPECT_THAT(Received(),
-                ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>(), IdOf<KORVAN_CS_ATTACK_PROTO>()));
+                ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>(), IdOf<KORVAN_CS_ATTACK_PROTO>(),
+                            IdOf<PLAYERINFO_CS_GET_MONEY_PROTO>()));
 }
 
 TEST_F(AttackStealTest, AStealOpensThreeBoxesInResultOrderShowsTheTotalAndGoesHome) {
@@ -181,7 +183,7 @@ TEST_F(AttackStealTest, AStealOpensThreeBoxesInResultOrderShowsTheTotalAndGoesHo
     auto again = StealResult(100, 200, 300, 600);
     Deliver(again);
     EXPECT_EQ(KorvanManager::Instance().Data->StealResult, again);
-    EXPECT_EQ(PanelManager::Instance().panelList["Thief"].size(), 1u);
+    EXPECT_EQ(Count("open Thief"), 1);
 
     // Whatever box is picked, the amounts come in the result's order.
     const std::vector<std::shared_ptr<platform::uikit::UIAnimationLoader>> picks = {
@@ -221,8 +223,8 @@ TEST_F(AttackStealTest, AStealOpensThreeBoxesInResultOrderShowsTheTotalAndGoesHo
     ExpectHome();
     ASSERT_TRUE(StepWhile(CurtainGone, 3)) << "the curtain does not stay over the board";
     EXPECT_TRUE(InputOpen());
-    EXPECT_THAT(Received(),
-                ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>(), IdOf<KORVAN_CS_STEAL_PROTO>()));
+    EXPECT_THAT(Received(), ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>(), IdOf<KORVAN_CS_STEAL_PROTO>(),
+                                        IdOf<PLAYERINFO_CS_GET_MONEY_PROTO>()));
 }
 
 TEST_F(AttackStealTest, ARefusedAttackOrStealGoesHomeWithAToast) {

@@ -96,13 +96,13 @@ TEST_F(MapChangeTest, TheBoxOfALapWithoutAGoalCanBeConfirmedThoughTheRollLockedT
     answers->On<KORVAN_CS_DICE_PROTO>(Lap(6, 5), DiceResult(1));
     Roll();
     ASSERT_TRUE(StepUntil("open Box"));
-    EXPECT_EQ(Count("OnOpenRun"), 0) << "no goal released the dice button";
-    EXPECT_FALSE(GameManager::Instance().IsOpen());
+    EXPECT_EQ(Count("OnOpenRun"), 0) << "no goal released the input before the box";
     auto box = PanelManager::Instance().GetPanel<UIBox>("Box");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->box->descText->text(), "Lap 5: a new map opens!");
     ASSERT_TRUE(Click(box->box->confirmBtn->self));
     EXPECT_EQ(PanelManager::Instance().GetFUI("Box"), nullptr) << "the confirm was taken";
+    EXPECT_FALSE(InputOpen()) << "the curtain holds the input";
     ASSERT_TRUE(StepUntil("OnNextTurn", 2));
     ASSERT_TRUE(StepWhile([] { return PanelManager::Instance().GetFUI("Passing") == nullptr; }, 2));
     EXPECT_TRUE(InputOpen());

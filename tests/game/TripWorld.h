@@ -16,6 +16,7 @@
 
 #include "TurnWorld.h"
 #include "messages/MsgHeader.h"
+#include "net/Frame.h"
 #include "net/WebSocket.h"
 #include "sproto/Pack.h"
 #include "support/Poll.h"
@@ -46,7 +47,7 @@ class Answers {
     template <class Request, class... M>
     void On(const M&... messages) {
         std::vector<diceboard::testing::ByteString> answer;
-        (answer.push_back(diceboard::testing::PackSproto(*messages)), ...);
+        (answer.push_back(PackSproto(*messages)), ...);
         std::lock_guard lock(mutex_);
         answers_[IdOf<Request>()].push_back(std::move(answer));
     }

@@ -33,7 +33,7 @@ void KorvanManager::CheckMapChange() {
     // The request goes first; its map record is kept off the screen until the confirm.
     CommonHelper::SendData(KORVAN_CS_CHANGE_MAP_PROTO{});
     // The roll locked the input; without a lap goal before it nothing has opened it, and
-    // the box could not be confirmed. The dice button stays locked until the curtain ends.
+    // the box could not be confirmed. The modal box covers the board until the curtain.
     platform::uikit::UIRoot::Instance()->set_touchable(true);
     auto box = UIBox::Instance();
     box->Show(

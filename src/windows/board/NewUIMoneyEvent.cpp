@@ -72,11 +72,14 @@ void NewUIMoneyEvent::OnClick() {
     PlayerManager::Instance().isShowGet = true;
     // The card stays until the video is granted; the preview stays for the reward.
     std::weak_ptr<NewUIMoneyEvent> weak = std::static_pointer_cast<NewUIMoneyEvent>(keep);
-    VideoManager::Instance().ShowAD(videoId, [weak] {
-        if (auto card = weak.lock()) {
-            card->Close();
-        }
-    }, args);
+    VideoManager::Instance().ShowAD(
+        videoId,
+        [weak] {
+            if (auto card = weak.lock()) {
+                card->Close();
+            }
+        },
+        args);
 }
 
 void NewUIMoneyEvent::OnClickClose() {

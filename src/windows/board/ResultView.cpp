@@ -64,9 +64,8 @@ void ResultView::Awake(std::shared_ptr<UIObject> go) {
     SetMaskFullScreen(true);
     if (PlayerManager::Instance().IsShock) {
         // Not tied to the window: the pulses run to their third after it has closed.
-        static const Timers::Callback pulse = Timers::Callback::Lambda([](const std::any&) {
-            platform::haptics::Haptics::PlayTransient(0.85f, 0.7f);
-        });
+        static const Timers::Callback pulse = Timers::Callback::Lambda(
+            [](const std::any&) { platform::haptics::Haptics::PlayTransient(0.85f, 0.7f); });
         Timers::Instance().Add(0.3, 3, pulse);
     }
 }
@@ -75,8 +74,8 @@ void ResultView::Dispose() {
     if (open_.lock().get() == this) {
         open_.reset();
     }
-    for (const auto& card : {awardCom ? awardCom->lightAni : nullptr,
-                             cardCom ? cardCom->lightAni : nullptr}) {
+    for (const auto& card :
+         {awardCom ? awardCom->lightAni : nullptr, cardCom ? cardCom->lightAni : nullptr}) {
         if (card) {
             card->animationState().RemoveEvent(AnimEvent::Of<&ResultView::CardEventCall>(this));
             card->animationState().RemoveEvent(AnimEvent::Of<&ResultView::AwardEventCall>(this));

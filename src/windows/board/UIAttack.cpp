@@ -6,7 +6,7 @@
 #include "platform/skeleton/AnimationState.h"
 #include "shell/EventManager.h"
 #include "shell/SoundManager.h"
-#include "ui/CommonHelperUI.h"
+#include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/MapPassing/FUIPassing.h"
 #include "windows/board/ResultView.h"
@@ -95,12 +95,8 @@ void UIAttack::OnClickTag(platform::uikit::EventContext& click) {
     const auto p = CommonHelper::T2F(hitProp->self, click.sender);
     if (hitProp->hammerAni2) {
         hitProp->hammerAni2->SetValue("tagPos", {p.x - 280, p.y - 186});
-        std::weak_ptr<UIAttack> weak = std::static_pointer_cast<UIAttack>(shared_from_this());
-        hitProp->hammerAni2->Play([weak] {
-            if (auto self = weak.lock()) {
-                self->PlayHitAni();
-            }
-        });
+        hitProp->hammerAni2->Play(
+            platform::uikit::Transition::Callback::Of<&UIAttack::PlayHitAni>(this));
     }
     ChoiceButtonsVisible(false);
 }

@@ -14,7 +14,8 @@ void UIGetShield::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
     SetMaskFullScreen(false);
     if (shieldAni == nullptr) {
         // Without the package there is nothing to play; the shield still counts.
-        platform::Log::Error("[UIGetShield] no shield animation: the GetShield package is not loaded");
+        platform::Log::Error(
+            "[UIGetShield] no shield animation: the GetShield package is not loaded");
         EventManager::Instance().TriggerEvent(EventEnum::OnAddShield);
         return;
     }

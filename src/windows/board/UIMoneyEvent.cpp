@@ -66,7 +66,8 @@ void UIMoneyEvent::Awake(std::shared_ptr<UIObject> go) {
 void UIMoneyEvent::Dispose() {
     Timers::Instance().Remove(Timers::Callback::Of<&UIMoneyEvent::ShowClose>(this));
     if (cardCom && cardCom->lightAni) {
-        cardCom->lightAni->animationState().RemoveEvent(AnimEvent::Of<&UIMoneyEvent::EventCall>(this));
+        cardCom->lightAni->animationState().RemoveEvent(
+            AnimEvent::Of<&UIMoneyEvent::EventCall>(this));
     }
     Common::FUIMoneyEvent::Dispose();
 }
@@ -121,14 +122,13 @@ void UIMoneyEvent::SetData(KorvanEvent type, int vid, std::vector<int> _args) {
     moneyBar->self->set_max(ceiling);
     descText->self->set_visible(!puzzles);
     if (type == KorvanEvent::PP || type == KorvanEvent::AMZ) {
-        descText->descText->set_text(FormatText(
-            CommonHelper::GetTips(kCashOutTip), {CommonHelper::MoneyNormal(ceiling * 100, false)}));
+        descText->descText->set_text(FormatText(CommonHelper::GetTips(kCashOutTip),
+                                                {CommonHelper::MoneyNormal(ceiling * 100, false)}));
     }
     moneyBar->self->set_value(puzzles ? value : value / 100);
-    moneyBar->progText->set_text(
-        puzzles ? fmt::format("{}/{}", value, needed)
-                : CommonHelper::MoneyNormal(value, false) + "/" +
-                      CommonHelper::MoneyNormal(ceiling * 100, false));
+    moneyBar->progText->set_text(puzzles ? fmt::format("{}/{}", value, needed)
+                                         : CommonHelper::MoneyNormal(value, false) + "/" +
+                                               CommonHelper::MoneyNormal(ceiling * 100, false));
     cardCom->numText->set_text("???");
 }
 

@@ -24,7 +24,8 @@ using platform::uikit::EventContext;
 using platform::uikit::EventListener;
 using platform::uikit::Timers;
 using platform::uikit::UIObject;
-using MultipleListener = platform::Delegate<void(std::shared_ptr<PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO>)>;
+using MultipleListener =
+    platform::Delegate<void(std::shared_ptr<PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO>)>;
 
 namespace {
 
@@ -43,9 +44,8 @@ std::string Gain(int tip, const char* sign, int num) {
 
 // One timer for every placement: a later one restarts it.
 const Timers::Callback& PlaceCallback() {
-    static const Timers::Callback callback = Timers::Callback::Lambda([](const std::any&) {
-        EventManager::Instance().TriggerEvent(EventEnum::OnUpGridProp);
-    });
+    static const Timers::Callback callback = Timers::Callback::Lambda(
+        [](const std::any&) { EventManager::Instance().TriggerEvent(EventEnum::OnUpGridProp); });
     return callback;
 }
 
@@ -94,8 +94,7 @@ void UIRandomEvent::SetRandom(int eventId, int otherID) {
         ShowEventProp(otherID);
     }
     if (data->num() != 0) {
-        award.rewardText->set_text(
-            fmt::format("{}{}", data->type() == 1 ? "+" : "-", data->num()));
+        award.rewardText->set_text(fmt::format("{}{}", data->type() == 1 ? "+" : "-", data->num()));
     } else {
         award.rewardText->set_text("");
     }
@@ -186,8 +185,7 @@ void UIRandomEvent::OnClick(EventContext& context) {
         case 4:
             if (doubled) {
                 VideoManager::Instance().ShowAD(
-                    10, [num] { Toast(FormatText(CommonHelper::GetTips(kSavedTip), {num})); },
-                    {0});
+                    10, [num] { Toast(FormatText(CommonHelper::GetTips(kSavedTip), {num})); }, {0});
             } else {
                 Toast(Gain(kDiamondTip, "-", num));
             }

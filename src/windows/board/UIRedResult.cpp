@@ -52,12 +52,15 @@ void UIRedResult::Awake(std::shared_ptr<UIObject> go) {
     }
     get01Btn->self->onClick.Add(Click::Of<&UIRedResult::OnDoubleClickFun>(this));
     auto& bus = EventManager::Instance();
-    bus.AddEventListener(EventEnum::OnMultipleDiam,
-                         Listener<PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO>::Of<&UIRedResult::OnMultipleDiam>(this));
-    bus.AddEventListener(EventEnum::OnMultipleGold,
-                         Listener<PLAYERINFO_SC_GOLD_DOUBLE_PROTO>::Of<&UIRedResult::OnMultipleGold>(this));
-    bus.AddEventListener(EventEnum::OnDiamondBack,
-                         Listener<PLAYERINFO_SC_DIAMOND_BACK_PROTO>::Of<&UIRedResult::OnDiamondBack>(this));
+    bus.AddEventListener(
+        EventEnum::OnMultipleDiam,
+        Listener<PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO>::Of<&UIRedResult::OnMultipleDiam>(this));
+    bus.AddEventListener(
+        EventEnum::OnMultipleGold,
+        Listener<PLAYERINFO_SC_GOLD_DOUBLE_PROTO>::Of<&UIRedResult::OnMultipleGold>(this));
+    bus.AddEventListener(
+        EventEnum::OnDiamondBack,
+        Listener<PLAYERINFO_SC_DIAMOND_BACK_PROTO>::Of<&UIRedResult::OnDiamondBack>(this));
     if (auto light = awardCom->lightAni) {
         light->animationState().AddEvent(AnimEvent::Of<&UIRedResult::EventCall>(this));
         light->set_loop(false);
@@ -167,7 +170,8 @@ void UIRedResult::OnDiamondBack(std::shared_ptr<PLAYERINFO_SC_DIAMOND_BACK_PROTO
 
 void UIRedResult::OnMultipleGold(std::shared_ptr<PLAYERINFO_SC_GOLD_DOUBLE_PROTO> proto) {
     ShowGain(proto->gold_diff());
-    mutipleText->set_text(FormatText(CommonHelper::GetTips(kDoubleGoldTip), {proto->add_gold(), 2}));
+    mutipleText->set_text(
+        FormatText(CommonHelper::GetTips(kDoubleGoldTip), {proto->add_gold(), 2}));
 }
 
 // ---- further layouts ---------------------------------------------------------------
@@ -200,8 +204,8 @@ void UIRedResult::SetAttack(bool isWin, std::function<void(int)> action) {
         title->ctrl2->set_selectedIndex(7);
     }
     awardCom->prizeIcon->set_url("ui://Icon/2");
-    const auto& result = KorvanManager::Instance().Data ? KorvanManager::Instance().Data->AtkResult
-                                                        : nullptr;
+    const auto& result =
+        KorvanManager::Instance().Data ? KorvanManager::Instance().Data->AtkResult : nullptr;
     awardCom->rewardText->set_text(fmt::format("+{}", result ? result->add_gold() : 0));
     descText->set_text(CommonHelper::GetTips(isWin ? 20 : 24));
     SetLabel(CommonHelper::GetTips(isWin ? 21 : 25));
@@ -219,9 +223,8 @@ void UIRedResult::SetSteal(bool isWin, std::function<void(int)> action) {
     }
     ctrl->set_selectedIndex(isWin ? 0 : 2);
     awardCom->prizeIcon->set_url("ui://Icon/1");
-    const auto& result = KorvanManager::Instance().Data
-                             ? KorvanManager::Instance().Data->StealResult
-                             : nullptr;
+    const auto& result =
+        KorvanManager::Instance().Data ? KorvanManager::Instance().Data->StealResult : nullptr;
     awardCom->rewardText->set_text(fmt::format("+{}", result ? result->add_gold() : 0));
     title->ctrl2->set_selectedIndex(5);
     if (isWin) {
@@ -259,11 +262,21 @@ void UIRedResult::OnDoubleClickFun() {
         case 0: {
             int video = 0;
             switch (fromType) {
-                case 1: video = 1; break;
-                case 2: video = 2; break;
-                case 3: video = 4; break;
-                case 4: video = 5; break;
-                case 5: video = 7; break;
+                case 1:
+                    video = 1;
+                    break;
+                case 2:
+                    video = 2;
+                    break;
+                case 3:
+                    video = 4;
+                    break;
+                case 4:
+                    video = 5;
+                    break;
+                case 5:
+                    video = 7;
+                    break;
                 default:
                     platform::Log::Error("多倍领取 要看视频的，能走到这里，一定是个错误 ");
                     return;
@@ -300,9 +313,10 @@ void UIRedResult::OnNormalClickFun() {
         } else if (moneyType == 1) {
             if (fromType == 4) {
                 // The card is gone when the claim leaves, so the delay is not its own.
-                Timers::Instance().Add(2, 1, Timers::Callback::Lambda([](const std::any&) {
-                                           CommonHelper::SendData(PLAYERINFO_CS_GOLD_COMMON_PROTO{});
-                                       }));
+                Timers::Instance().Add(
+                    2, 1, Timers::Callback::Lambda([](const std::any&) {
+                        CommonHelper::SendData(PLAYERINFO_CS_GOLD_COMMON_PROTO{});
+                    }));
             } else {
                 CommonHelper::SendData(PLAYERINFO_CS_GOLD_COMMON_PROTO{});
             }

@@ -10,7 +10,6 @@
 #include "shell/SoundManager.h"
 #include "shell/TextFormat.h"
 #include "ui/CommonHelper.h"
-#include "ui/CommonHelperUI.h"
 #include "windows/board/UIOtherTop.h"
 #include "windows/common/CloseWindow.h"
 
