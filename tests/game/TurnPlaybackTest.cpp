@@ -180,7 +180,8 @@ TEST_F(TurnPlaybackTest, ALapGoalHandsTheTurnBackBeforeTheLastCellPlays) {
     Deliver(DiceResult(1));
     ASSERT_TRUE(StepUntil("OnTurnNumText"));
     EXPECT_THAT(Only({"OnOpenRun", "OnTurnTag", "OnTurnNumText"}),
-                ElementsAre("OnOpenRun", "OnTurnTag", "OnOpenRun", "OnTurnNumText"));
+                // the goal, then the lap that opens no map and the gold
+                ElementsAre("OnOpenRun", "OnTurnTag", "OnOpenRun", "OnOpenRun", "OnTurnNumText"));
     ASSERT_NE(PlayerManager::Instance().Data->preViewData, nullptr);
     EXPECT_EQ(PlayerManager::Instance().Data->preViewData->add(), 5);
     EXPECT_FALSE(PlayerManager::Instance().Data->preViewData->HasMold());

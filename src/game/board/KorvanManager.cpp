@@ -56,7 +56,8 @@ void ShowDice(std::string_view name) {
 KorvanManager::KorvanManager()
     : onBeginMove_(platform::Delegate<void()>::Lambda([this] { OnRoleMove(); })),
       pathComplete_(Timers::Callback::Lambda([this](const std::any& p) { PathCompleteCall(p); })),
-      hapticOne_(Timers::Callback::Lambda([this](const std::any& p) { HapticOne(p); })) {}
+      hapticOne_(Timers::Callback::Lambda([this](const std::any& p) { HapticOne(p); })),
+      timeOver_(Timers::Callback::Lambda([this](const std::any& p) { TimeOver(p); })) {}
 
 template <class T>
 void KorvanManager::Listen(void (KorvanManager::*handler)(std::shared_ptr<sproto::SprotoRecord>)) {
@@ -96,8 +97,15 @@ void KorvanManager::Init() {
     Listen<KORVAN_SC_PROP_PLACE_PROTO>(&KorvanManager::CardPlace);
     Listen<KORVAN_SC_GRID_NIMBRA_PROTO>(&KorvanManager::NewGridVideo);
     Listen<KORVAN_SC_TARGET_PROTO>(&KorvanManager::SetTargetData);
+    Listen<KORVAN_SC_ATTACK_PROTO>(&KorvanManager::AtkResponse);
+    Listen<KORVAN_SC_ATTACK_RESULT_PROTO>(&KorvanManager::AtkResult);
+    Listen<KORVAN_SC_ATTACK_LOSS_PROTO>(&KorvanManager::OnAttackNotice);
+    Listen<KORVAN_SC_STEAL_PROTO>(&KorvanManager::OnStealReponse);
+    Listen<KORVAN_SC_STEAL_RESULT_PROTO>(&KorvanManager::OnStealResult);
+    Listen<KORVAN_SC_STEAL_LOSS_PROTO>(&KorvanManager::OnStealNotice);
     Listen<KORVAN_SC_ACTOR_LIST_PROTO>(&KorvanManager::OnActorList);
     Listen<KORVAN_SC_NEW_ACTOR_PROTO>(&KorvanManager::OnActorUnlock);
+    Listen<KORVAN_SC_MAP_REWARD_PROTO>(&KorvanManager::OnKorvaMapReward);
 
     EventManager::Instance().AddEventListener(EventEnum::OnBeginMove, onBeginMove_);
 }

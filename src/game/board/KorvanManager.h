@@ -110,6 +110,36 @@ class KorvanManager : public SingletonTemplate<KorvanManager>, public I_Manager 
     void OnActorList(std::shared_ptr<sproto::SprotoRecord> message);
     void OnActorUnlock(std::shared_ptr<sproto::SprotoRecord> message);
 
+    // ---- lap count and map change ----------------------------------------------
+
+    // A lap event of the last cell: a lap count that opens a map asks the server for it
+    // and opens the confirm box; any other lap count ends the event.
+    void CheckMapChange();
+    // Confirm action of the change-map box: the transition to the new board.
+    void NextMap();
+    // At the transition's "best": the stored map record's board, then the next lap.
+    void NextMapCall();
+    // The map-completion rewards; a pending claim gets its toast.
+    void OnKorvaMapReward(std::shared_ptr<sproto::SprotoRecord> message);
+
+    // ---- attack and steal ------------------------------------------------------
+
+    // The board state: 1 on the target's board for an attack, 2 for a steal, 0 home.
+    void TriggerAtk();
+    void TriggerSteal();
+    void GoHome();
+    // The steal window's exit: type 2 shows the gold stolen, then the way home.
+    void ShowResult(int type);
+    // The curtain on the way home after a steal, home 0.75 s later.
+    void ShowMapPassing();
+    void TimeOver(const std::any& param);
+    void AtkResponse(std::shared_ptr<sproto::SprotoRecord> message);
+    void AtkResult(std::shared_ptr<sproto::SprotoRecord> message);
+    void OnAttackNotice(std::shared_ptr<sproto::SprotoRecord> message);
+    void OnStealReponse(std::shared_ptr<sproto::SprotoRecord> message);
+    void OnStealResult(std::shared_ptr<sproto::SprotoRecord> message);
+    void OnStealNotice(std::shared_ptr<sproto::SprotoRecord> message);
+
     // ---- the pawn's path and the playback ------------------------------------
 
     // OnBeginMove: builds the path and starts the first hop; nothing for a frozen roll.
@@ -139,8 +169,17 @@ class KorvanManager : public SingletonTemplate<KorvanManager>, public I_Manager 
 
     // The tip shown when the server refuses a roll.
     static constexpr int kDiceRefusedTip = 191;
+    // The tip shown when the server refuses an attack or a steal.
+    static constexpr int kTargetRefusedTip = 192;
+    // The change-map box's text ({0}: the lap count) and its confirm label.
+    static constexpr int kChangeMapTip = 102;
+    static constexpr int kChangeMapConfirmTip = 103;
+    // The toast of a map reward taken ({0}: the reward).
+    static constexpr int kMapRewardTip = 108;
 
   private:
+    // Loads the package of an attack or a steal, then the transition to the target.
+    void StartTrip(KorvanEvent key);
     // The lap goal of a lap count, if a goal row has it.
     static std::optional<GoalDB> GoalOf(int laps);
     // Registers a listener for messages of class T.
@@ -154,6 +193,7 @@ class KorvanManager : public SingletonTemplate<KorvanManager>, public I_Manager 
     platform::Delegate<void()> onBeginMove_;
     platform::uikit::Timers::Callback pathComplete_;
     platform::uikit::Timers::Callback hapticOne_;
+    platform::uikit::Timers::Callback timeOver_;
 };
 
 }  // namespace diceboard

@@ -294,7 +294,7 @@ void KorvanManager::PlayEventTips(const TyEventData& item,
     }
     switch (item.Key) {
         case KorvanEvent::TURN:
-            // The new lap is checked against the maps it opens by the map change.
+            CheckMapChange();
             break;
         case KorvanEvent::Prop:
         case KorvanEvent::NimbraEvent:
@@ -342,6 +342,10 @@ void KorvanManager::SpecialEvents(KorvanEvent key, int value, int addV) {
             }
             break;
         }
+        case KorvanEvent::ATK:
+        case KorvanEvent::STEAL:
+            StartTrip(key);
+            break;
         default:
             break;
     }

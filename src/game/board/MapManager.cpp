@@ -29,6 +29,7 @@
 #include "ui/CommonHelper.h"
 #include "ui/FUI.h"
 #include "ui/PanelManager.h"
+#include "windows/board/UIOtherTop.h"
 
 namespace diceboard {
 
@@ -279,6 +280,9 @@ void MapManager::OnMainState(int state) {
         return;
     }
     mapState = state;
+    if (state != 0) {
+        otherTop = UIOtherTop::GetView(state);
+    }
     SoundManager::Instance().PlaySound(state == 0 ? 22 : 23);
     if (state == 2) {
         CommonHelper::SendData(KORVAN_CS_STEAL_PROTO{});

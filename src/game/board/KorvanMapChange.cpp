@@ -1,0 +1,78 @@
+// The lap event of the last cell: a lap count that opens the next map asks the server
+// for it, and the new board is drawn only behind the transition the player confirms.
+#include "config/DBManager.h"
+#include "game/MessageCast.h"
+#include "game/board/KorvanManager.h"
+#include "messages/KORVAN.h"
+#include "platform/uikit/UIRoot.h"
+#include "shell/EventManager.h"
+#include "shell/Logger.h"
+#include "shell/TextFormat.h"
+#include "ui/CommonHelper.h"
+#include "windows/common/UIBox.h"
+#include "windows/common/UITips.h"
+#include "windows/passing/UIMapPassing.h"
+
+namespace diceboard {
+
+void KorvanManager::CheckMapChange() {
+    isExistChangeMapTips = false;
+    const int laps = Data != nullptr && Data->map != nullptr ? Data->map->map_turn_num() : 0;
+    for (const MapsOpenDB& row : DBManager::Instance().GetMapsOpenDB()) {
+        if (row.group() == laps) {
+            isExistChangeMapTips = true;
+            break;
+        }
+    }
+    if (!isExistChangeMapTips) {
+        EventManager::Instance().TriggerEvent(EventEnum::OnNextTurn);
+        // Nothing else ends this event: without the release the dice button stays dead.
+        DelayOpenRun();
+        return;
+    }
+    // The request goes first; its map record is kept off the screen until the confirm.
+    CommonHelper::SendData(KORVAN_CS_CHANGE_MAP_PROTO{});
+    // The roll locked the input; without a lap goal before it nothing has opened it, and
+    // the box could not be confirmed. The modal box covers the board until the curtain.
+    platform::uikit::UIRoot::Instance()->set_touchable(true);
+    auto box = UIBox::Instance();
+    box->Show(
+        FormatText(CommonHelper::GetTips(kChangeMapTip), {laps}), [this] { NextMap(); }, nullptr);
+    if (box->box && box->box->confirmBtn) {
+        const std::string label = CommonHelper::GetTips(kChangeMapConfirmTip);
+        if (box->box->confirmBtn->self) {
+            box->box->confirmBtn->self->set_title(label);
+        }
+        if (box->box->confirmBtn->text) {
+            box->box->confirmBtn->text->set_text(label);
+        }
+    }
+}
+
+void KorvanManager::NextMap() {
+    isExistChangeMapTips = false;
+    UIMapPassing::Goto([this] { NextMapCall(); });
+}
+
+void KorvanManager::NextMapCall() {
+    auto& bus = EventManager::Instance();
+    bus.TriggerEvent(EventEnum::OnKORVAN_MAP_UPDATA);
+    bus.TriggerEvent(EventEnum::OnNextTurn);
+}
+
+void KorvanManager::OnKorvaMapReward(std::shared_ptr<sproto::SprotoRecord> message) {
+    Data->SetMapAward(MessageAs<KORVAN_SC_MAP_REWARD_PROTO>(message));
+    if (previewAwardmapid == -1) {
+        return;
+    }
+    for (const MapsOpenDB& row : DBManager::Instance().GetMapsOpenDB()) {
+        if (row.map() == previewAwardmapid) {
+            UITips::Instance()->AddTipsData(
+                FormatText(CommonHelper::GetTips(kMapRewardTip), {row.num()}), 1);
+            break;
+        }
+    }
+    previewAwardmapid = -1;
+}
+
+}  // namespace diceboard
