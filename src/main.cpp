@@ -1,6 +1,7 @@
 // The diceboard client: parses its flags (with environment fallbacks), checks them,
 // takes its data directory, boots the start-up scene and runs the frame loop until
-// "quit", the end of its input script, or an interrupt.
+// "quit", the end of its input script, or an interrupt. With --sdk-demo it shows the SDK
+// test screen instead of the game.
 //
 // Exit status: 0 after a quit, 1 when the data directory cannot be taken (another
 // client holds it) or the boot fails, 2 for a bad option.
@@ -15,6 +16,7 @@
 
 #include "app/Boot.h"
 #include "app/InputScript.h"
+#include "app/SdkDemo.h"
 #include "platform/app/Application.h"
 #include "platform/app/LineInput.h"
 #include "platform/core/Log.h"
@@ -38,6 +40,8 @@ struct Flag {
 
 std::string inputSource;
 bool dataDirSet = false;
+bool sdkDemo = false;
+constexpr const char* kSdkDemoEnv = "DICEBOARD_SDK_DEMO";
 
 const Flag kFlags[] = {
     {"--web-host", "DICEBOARD_WEB_HOST", "URL", "the game's web host (http:// or https://)",
@@ -101,6 +105,11 @@ void Usage(std::FILE* out) {
         std::fprintf(out, "  %s %s\n", f.name, f.value);
         PrintWrapped(out, std::string(f.help) + " [" + f.env + "]");
     }
+    std::fprintf(out, "  --sdk-demo\n");
+    PrintWrapped(out, std::string("open the SDK test screen instead of the game (no --web-host "
+                                  "needed): its buttons are the nodes SDKDemoUI,<button> for tap, "
+                                  "dump prints its log (logText) [") +
+                          kSdkDemoEnv + "=1]");
     std::fprintf(out, "  --help\n      print this text\n");
 }
 
@@ -118,11 +127,18 @@ int main(int argc, char** argv) {
             f.apply(options, inputSource, v);
         }
     }
+    if (const char* v = std::getenv(kSdkDemoEnv); v != nullptr && *v != '\0') {
+        sdkDemo = std::string(v) != "0";
+    }
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             Usage(stdout);
             return 0;
+        }
+        if (arg == "--sdk-demo") {
+            sdkDemo = true;
+            continue;
         }
         const Flag* flag = nullptr;
         std::string value;
@@ -146,13 +162,15 @@ int main(int argc, char** argv) {
         }
         flag->apply(options, inputSource, value);
     }
-    if (options.webHost.empty()) {
+    if (options.webHost.empty() && !sdkDemo) {
         std::fprintf(stderr, "diceboard: --web-host is required\n\n");
         Usage(stderr);
         return 2;
     }
 
-    if (std::string error = diceboard::app::CheckBootOptions(options); !error.empty()) {
+    if (std::string error = sdkDemo ? diceboard::app::CheckSdkDemoOptions(options)
+                                    : diceboard::app::CheckBootOptions(options);
+        !error.empty()) {
         std::fprintf(stderr, "diceboard: %s\n", error.c_str());
         return 2;
     }
@@ -186,7 +204,7 @@ int main(int argc, char** argv) {
     }
     diceboard::platform::Log::Info("[Boot] data directory: " + options.dataDir.string());
 
-    if (!diceboard::app::Boot(options)) {
+    if (sdkDemo ? !diceboard::app::BootSdkDemo(options) : !diceboard::app::Boot(options)) {
         return 1;
     }
     if (script) {

@@ -47,6 +47,7 @@
 #include "views/Main/FUIMainUI.h"
 #include "windows/common/UIBox.h"
 #include "windows/common/UITips.h"
+#include "windows/debug/CMDComponent.h"
 #include "windows/login/UILogin.h"
 #include "windows/main/UIMain.h"
 #include "windows/passing/TransitionCtrl.h"
@@ -106,6 +107,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::DisposeOrder() {
         {"PanelManager", [] { PanelManager::Instance().Dispose(); }},
         {"VideoManager", [] { VideoManager::Instance().Dispose(); }},
         {"RedPointManager", [] { RedPointManager::Instance().Dispose(); }},
+        {"CMDComponent", [] { CMDComponent::Instance().Dispose(); }},
         {"SoundManager", [] { SoundManager::Instance().Dispose(); }},
     };
     return order;
@@ -274,6 +276,7 @@ Routine LoadMainSceneAsset(GameManager& gm) {
     }
     co_await platform::scene::WaitUntil([&gm] { return gm.MainState(); });
     OpenManager::Instance().GatherData();
+    CMDComponent::Instance().Init();
     if (!gm.IsReview()) {
         VostrelSDKUtils::getInstance().stuffHomePageImpression();
     }

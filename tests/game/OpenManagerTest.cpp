@@ -6,6 +6,7 @@
 
 #include "ActivityWorld.h"
 #include "messages/ORDER.h"
+#include "windows/debug/CMDComponent.h"
 
 namespace diceboard::activitytest {
 namespace {
@@ -188,7 +189,7 @@ TEST_F(OpenManagerTest, TheConsoleShowsEveryFeatureAndOpensTheirWindowsInTableOr
     for (const char* path : {"list,inCBtn", "signBtn", "list,lotteryBtn", "aimBtn"}) {
         EXPECT_FALSE(Button(path)->visible()) << path;
     }
-    Neighbours::held().cmdCodes[2] = 1;
+    CMDComponent::Instance().Data[2] = 1;
     EventManager::Instance().TriggerEvent(EventEnum::OnCmdCall, 7);
 
     EXPECT_TRUE(Open().isCMD);
@@ -199,7 +200,7 @@ TEST_F(OpenManagerTest, TheConsoleShowsEveryFeatureAndOpensTheirWindowsInTableOr
     EXPECT_EQ(Stored("Ann"), ",13,12,1");
     EXPECT_THAT(ReceivedIds(), ElementsAre(IdOf<ORDER_CS_PUZZLE_PROTO>()));
 
-    Neighbours::held().cmdCodes[2] = 0;
+    CMDComponent::Instance().Data[2] = 0;
     EventManager::Instance().TriggerEvent(EventEnum::OnCmdCall, 2);
     EXPECT_FALSE(Open().isCMD);
     EXPECT_FALSE(Button("signBtn")->visible());

@@ -1,5 +1,7 @@
 #include "game/activity/Neighbours.h"
 
+#include "windows/debug/CMDComponent.h"
+
 namespace diceboard {
 
 Neighbours::Held& Neighbours::held() {
@@ -28,8 +30,7 @@ std::optional<GuideDB> Neighbours::GuideCfgData() {
 }
 
 int Neighbours::CmdCode(int code) {
-    auto it = held().cmdCodes.find(code);
-    return it == held().cmdCodes.end() ? 0 : it->second;
+    return CMDComponent::Instance().GetCode(code);
 }
 
 }  // namespace diceboard

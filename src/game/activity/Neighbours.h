@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +14,8 @@ namespace diceboard {
 // them: the player manager, the building manager, the tutorial manager and the debug
 // console. Each getter stands for exactly one field of its neighbour (named on it), so
 // that joining a neighbour replaces one body. Until then the value is held here and set
-// by whoever stands in for that neighbour (the tests).
+// by whoever stands in for that neighbour (the tests). The debug console has joined:
+// CmdCode reads it.
 class Neighbours {
   public:
     Neighbours() = delete;
@@ -40,7 +40,6 @@ class Neighbours {
         std::shared_ptr<ACTIVE_SC_PUZZLE_VIDEO_PROTO> puzzleTask;
         std::shared_ptr<BUILD_SC_PROTO> buildBaseInfo;
         std::optional<GuideDB> guideCfgData;
-        std::map<int, int> cmdCodes;
     };
     static Held& held();
 };
