@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "MainWorld.h"
 #include "platform/uikit/Controller.h"
 #include "platform/uikit/Timers.h"

@@ -25,6 +25,17 @@ RenderImage::RenderImage(const std::shared_ptr<platform::uikit::UIObject>& holde
     if (_camera && _camera->node()) {
         _root->SetParent(_camera->node());
     }
+}
+
+std::shared_ptr<RenderImage> RenderImage::Create(
+    const std::shared_ptr<platform::uikit::UIObject>& holder,
+    std::shared_ptr<platform::scene::Camera> camera) {
+    auto image = std::make_shared<RenderImage>(holder, std::move(camera));
+    image->Start();
+    return image;
+}
+
+void RenderImage::Start() {
     _image->onAddedToStage.Add(Click::Of<&RenderImage::OnAddedToStage>(this));
     _image->onRemovedFromStage.Add(Click::Of<&RenderImage::OnRemoveFromStage>(this));
     if (_image->onStage()) {

@@ -13,7 +13,7 @@ namespace diceboard {
 // A camera's live picture inside a UI holder: while the picture is on the stage the
 // camera renders into the picture's texture once a frame. Headless there is no drawing;
 // the texture keeps its size and the renders are counted.
-class RenderImage {
+class RenderImage : public std::enable_shared_from_this<RenderImage> {
   public:
     static constexpr int RENDER_LAYER = 0;
     static constexpr int HIDDEN_LAYER = 10;
@@ -25,6 +25,10 @@ class RenderImage {
         int depth = 24;
     };
 
+    // The picture placed over the holder, rendering the camera while it is on the stage.
+    static std::shared_ptr<RenderImage> Create(
+        const std::shared_ptr<platform::uikit::UIObject>& holder,
+        std::shared_ptr<platform::scene::Camera> camera);
     RenderImage(const std::shared_ptr<platform::uikit::UIObject>& holder,
                 std::shared_ptr<platform::scene::Camera> camera);
     ~RenderImage();
@@ -40,6 +44,7 @@ class RenderImage {
     int renders() const { return renders_; }
 
   private:
+    void Start();
     void OnAddedToStage();
     void OnRemoveFromStage();
     void Render();

@@ -67,7 +67,10 @@ void UIMapView::Dispose() {
     if (self) {
         self->onClick.Remove(EventListener::Callback0::Of<&UIMapView::ChangePage>(this));
     }
-    renderImage = nullptr;
+    if (renderImage != nullptr) {
+        renderImage->Dispose();
+        renderImage = nullptr;
+    }
     if (mapCamera != nullptr) {
         if (auto node = mapCamera->node()) {
             node->Destroy();
@@ -174,7 +177,7 @@ void UIMapView::MapPreview(EventContext& context) {
         mapCamera = CameraManager::Instance().CloneCamera();
     }
     if (renderImage == nullptr && mapPreview && mapPreview->mapGraph) {
-        renderImage = std::make_unique<RenderImage>(mapPreview->mapGraph, mapCamera);
+        renderImage = RenderImage::Create(mapPreview->mapGraph, mapCamera);
     }
     self->onClick.Add(EventListener::Callback0::Of<&UIMapView::ChangePage>(this));
 }

@@ -23,7 +23,7 @@ class UIMapView : public Main::FUIMapView {
     // Map number to claim state: 0 open, 1 claimed.
     std::map<int, int> stateDict;
     std::shared_ptr<KORVAN_CS_MAP_REWARD_PROTO> proto;
-    std::unique_ptr<RenderImage> renderImage;
+    std::shared_ptr<RenderImage> renderImage;
     std::shared_ptr<platform::scene::Camera> mapCamera;
     // The empty target record set on the board during a preview.
     std::shared_ptr<KORVAN_SC_TARGET_PROTO> tempMap;
