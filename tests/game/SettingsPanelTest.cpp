@@ -521,8 +521,8 @@ TEST_F(ScoreTest, ThanksAndRateEachSendTheScoreOnce) {
         Prompt();
         Click(score->starList[rate ? 4 : 1]);
         Click(score->scoreCom->okBtn->self);
-        auto button = rate ? score->feedbackCom->goScoreBtn : score->feedbackCom->thankBtn;
-        ASSERT_TRUE(Click(button->self));
+        ASSERT_TRUE(Click(rate ? score->feedbackCom->goScoreBtn->self
+                               : score->feedbackCom->thankBtn->self));
         EXPECT_EQ(Window<UIScore>("Score"), nullptr);
         auto sent = Received();
         ASSERT_EQ(sent.size(), 1u) << rate;
