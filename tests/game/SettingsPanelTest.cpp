@@ -145,7 +145,8 @@ struct SoundCase {
     int volume;
 };
 
-class SoundSwitchTest : public SettingsPanelTest, public ::testing::WithParamInterface<SoundCase> {};
+class SoundSwitchTest : public SettingsPanelTest,
+                        public ::testing::WithParamInterface<SoundCase> {};
 
 TEST_P(SoundSwitchTest, TheSwitchesShowTheServersSettingsAndEachTapAsksTheServerToFlipOne) {
     const auto c = GetParam();
@@ -191,7 +192,8 @@ TEST_F(SettingsPanelTest, TheQuitBoxCancelsOrRestartsTheGame) {
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(Click(box->box->confirmBtn->self));
     EXPECT_TRUE(GameManager::Instance().isExited);
-    const auto restart = Timers::Callback::Of<&GameManager::QuitGameTimer>(&GameManager::Instance());
+    const auto restart =
+        Timers::Callback::Of<&GameManager::QuitGameTimer>(&GameManager::Instance());
     EXPECT_TRUE(Timers::Instance().Exists(restart)) << "the restart follows 0.1 s later";
     Timers::Instance().Remove(restart);  // the whole restart runs in the client's own test
 }

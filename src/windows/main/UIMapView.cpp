@@ -53,7 +53,8 @@ void UIMapView::Awake(std::shared_ptr<UIObject> go) {
     for (const auto& row : configList) {
         stateDict[row.map()] = 0;
     }
-    listNode->itemRenderer = platform::uikit::UIList::ItemRenderer::Of<&UIMapView::ItemRenderer>(this);
+    listNode->itemRenderer =
+        platform::uikit::UIList::ItemRenderer::Of<&UIMapView::ItemRenderer>(this);
     closeBtn->self->onClick.Add(EventListener::Callback0::Of<&UIMapView::OnCloseClick>(this));
     turnText->set_text(std::to_string(Laps()));
     EventManager::Instance().AddEventListener(EventEnum::OnMapAward,

@@ -95,8 +95,8 @@ void UIRole::RefreshData() {
     int count = roster ? static_cast<int>(roster->size()) : 0;
     if (count > static_cast<int>(roleList.size())) {
         // The roster should never name more pawns than the table has rows.
-        platform::Log::Error(fmt::format("[UIRole] roster of {0} for {1} role rows", count,
-                                         roleList.size()));
+        platform::Log::Error(
+            fmt::format("[UIRole] roster of {0} for {1} role rows", count, roleList.size()));
         count = static_cast<int>(roleList.size());
     }
     if (roleTop && roleTop->list) {

@@ -57,7 +57,8 @@ void UIScore::OnClickStar(EventContext& context) {
     }
     tagIdx = *number;
     for (int i = 0; i < static_cast<int>(starList.size()); ++i) {
-        if (auto button = starList[static_cast<std::size_t>(i)]->TryAs<platform::uikit::UIButton>()) {
+        if (auto button =
+                starList[static_cast<std::size_t>(i)]->TryAs<platform::uikit::UIButton>()) {
             button->set_selected(i < tagIdx);
         }
     }
