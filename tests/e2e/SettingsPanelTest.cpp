@@ -15,7 +15,7 @@
 namespace diceboard::e2e {
 namespace {
 
-class SettingsPanelTest : public ClientWorld {
+class SettingsPanelClientTest : public ClientWorld {
   protected:
     // Answers the login with its completion, a player, a board and the sound settings
     // (music on, vibration on); a music or vibration toggle gets the flipped settings.
@@ -92,7 +92,7 @@ class SettingsPanelTest : public ClientWorld {
     };
 };
 
-TEST_F(SettingsPanelTest, TheSwitchesGoToTheServerWhichFlipsTheSettings) {
+TEST_F(SettingsPanelClientTest, TheSwitchesGoToTheServerWhichFlipsTheSettings) {
     LogInToTheMainScreen();
     ASSERT_TRUE(Settle([] { return PlayerManager::Instance().Bgm == 1; }));
     auto panel = OpenPanel();
@@ -114,7 +114,7 @@ TEST_F(SettingsPanelTest, TheSwitchesGoToTheServerWhichFlipsTheSettings) {
     EXPECT_EQ(ClientFrames(IdOf<KORVAN_CS_VOLUME_PROTO>()).size(), 1u);
 }
 
-TEST_F(SettingsPanelTest, QuittingThroughTheBoxReturnsToTheLoginWithoutLoggingInAgain) {
+TEST_F(SettingsPanelClientTest, QuittingThroughTheBoxReturnsToTheLoginWithoutLoggingInAgain) {
     LogInToTheMainScreen();
     auto panel = OpenPanel();
     ASSERT_NE(panel, nullptr);

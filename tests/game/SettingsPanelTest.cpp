@@ -307,9 +307,9 @@ TEST_F(HiddenEntryTest, ClosingThePanelMidCountLeavesNoTimer) {
 
 // ---- the pawn picker -----------------------------------------------------------------------
 
-class RoleTest : public SettingsWorld {
+class RolePickerTest : public SettingsWorld {
   protected:
-    RoleTest() {
+    RolePickerTest() {
         std::vector<RoleDB> rows;
         for (int id : {1, 2, 3, 4}) {
             RoleDB row;
@@ -367,7 +367,7 @@ class RoleTest : public SettingsWorld {
     std::shared_ptr<UIRole> role;
 };
 
-TEST_F(RoleTest, TheCurrentPawnComesFirstWithItsDetailAndTheLockedOneIgnoresTaps) {
+TEST_F(RolePickerTest, TheCurrentPawnComesFirstWithItsDetailAndTheLockedOneIgnoresTaps) {
     Open();
     EXPECT_THAT(Order(), ElementsAre(3, 1, 2, 4));
     EXPECT_EQ(role->ShowIdx(), 0);
@@ -392,7 +392,7 @@ TEST_F(RoleTest, TheCurrentPawnComesFirstWithItsDetailAndTheLockedOneIgnoresTaps
     EXPECT_EQ(role->nameText->text(), "role2");
 }
 
-TEST_F(RoleTest, UsingARoleSwitchesThePawnAndTellsTheServerOnce) {
+TEST_F(RolePickerTest, UsingARoleSwitchesThePawnAndTellsTheServerOnce) {
     Open();
     Record(EventEnum::OnRoleChange);
     ASSERT_TRUE(Click(Item(1)->GetChild("useBtn")));
@@ -412,7 +412,7 @@ TEST_F(RoleTest, UsingARoleSwitchesThePawnAndTellsTheServerOnce) {
     EXPECT_THAT(Order(), ElementsAre(1, 2, 3, 4));
 }
 
-TEST_F(RoleTest, ALockedItemThatCameBackFromThePoolTakesNoTaps) {
+TEST_F(RolePickerTest, ALockedItemThatCameBackFromThePoolTakesNoTaps) {
     Open();
     Roster({{1, 1}, {2, 0}, {3, 0}, {4, 0}});  // role 1 locked now
     role->RefreshData();
