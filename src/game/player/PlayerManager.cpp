@@ -17,7 +17,9 @@
 #include "shell/SoundManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
+#include "views/Common/FUIScore.h"
 #include "windows/board/ResultView.h"
+#include "windows/main/UIScore.h"
 
 namespace diceboard {
 
@@ -253,7 +255,8 @@ void PlayerManager::FirstPP1000(std::string /*X*/) {
     OnMoneyAdd();
     if (isPopupScore && isScoreWait && MainOnTop()) {
         isScoreWait = false;
-        // The rating prompt opens here once it is part of the client.
+        PanelManager::Instance().ShowPanel<UIScore>(Common::FUIScore::CreateGObject(),
+                                                    LayerEnum::Panel, 3);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "views/Main/FUIShowPoint.h"
 #include "windows/board/UIDiceGet.h"
 #include "windows/board/UIShowPoint.h"
+#include "windows/main/MainLeftComponent.h"
 #include "windows/main/UIMain.h"
 
 namespace diceboard {
@@ -232,7 +233,10 @@ void MainBottomComponent::OnClickAim() {}
 void MainBottomComponent::OnClickSign() {}
 void MainBottomComponent::OnClickClock() {}
 void MainBottomComponent::OnClickPiggy() {}
-void MainBottomComponent::OnClickSetting(EventContext& /*context*/) {}
+void MainBottomComponent::OnClickSetting(EventContext& /*context*/) {
+    PanelManager::Instance().ShowPanel<MainLeftComponent>(Main::FUIMainLeft::CreateGObject(),
+                                                          LayerEnum::Panel, 3);
+}
 
 void MainBottomComponent::OnClickLottery() {
     CommonHelper::SendData(ORDER_CS_PUZZLE_PROTO{});

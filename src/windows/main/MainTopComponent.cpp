@@ -13,7 +13,9 @@
 #include "shell/GameManager.h"
 #include "shell/TextFormat.h"
 #include "ui/CommonHelper.h"
+#include "ui/PanelManager.h"
 #include "windows/common/UITips.h"
+#include "windows/main/MainLeftComponent.h"
 
 namespace diceboard {
 
@@ -151,7 +153,8 @@ void MainTopComponent::OnTurnNum() {
 }
 
 void MainTopComponent::OnClickSetting() {
-    // The settings panel is not part of the client yet; it opens here once it is.
+    PanelManager::Instance().ShowPanel<MainLeftComponent>(Main::FUIMainLeft::CreateGObject(),
+                                                          LayerEnum::Panel, 3);
 }
 
 void MainTopComponent::GoalTips(const std::optional<GoalDB>& goal) const {
