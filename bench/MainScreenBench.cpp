@@ -3,8 +3,8 @@
 // process that boots to the main screen.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -117,29 +117,47 @@ void BM_BoardTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardTurn)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// The peak resident memory of a client process (bench/world/BootToMainScreen) that
+// The peak resident memory of a client process (bench/world/BootToMainScreen.cpp) that
 // boots, logs in over loopback, reaches the main screen with the board drawn and idles
-// there for two seconds of game time: its own process, so nothing of this benchmark
-// program (the other cases, the harness) counts. The figure is the kernel's maxrss of
-// the child; it includes the loopback test server's threads, which share the process.
+// there for two seconds of game time. A process of its own, so that nothing of this
+// program (the other cases' worlds, the harness) counts; it does include the loopback
+// test server's threads and buffers, which share that process. The child reports its
+// own high-water mark, as the spawner's usage figures would carry this process's peak.
 void BM_MainScreenPeakMemory(benchmark::State& state) {
     double peakMb = 0;
     for (auto _ : state) {
+        int out[2];
+        if (::pipe(out) != 0) {
+            state.SkipWithError("no pipe for the main-screen program");
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        ::posix_spawn_file_actions_addclose(&actions, out[0]);
         char program[] = DICEBOARD_MAIN_SCREEN_CHILD;
         char* argv[] = {program, nullptr};
         pid_t pid = 0;
-        if (::posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+        const int spawned = ::posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        std::string text;
+        char buffer[64];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(out[0]);
+        if (spawned != 0) {
             state.SkipWithError("the main-screen program did not start");
             return;
         }
         int status = 0;
-        rusage usage{};
-        if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
+        if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0 || text.empty()) {
             state.SkipWithError("the main-screen program did not reach the main screen");
             return;
         }
-        peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+        peakMb = std::stod(text) / 1024.0;
     }
     state.counters["peak_rss_MB"] = peakMb;
 }
