@@ -57,6 +57,12 @@ void BM_MainScreenIdleFrame(benchmark::State& state) {
     for (auto _ : state) {
         screen->Frames(1);
     }
+    // A lost connection would put its box up and measure another screen.
+    const auto& socket = GameManager::Instance().socket;
+    if (socket == nullptr || socket->state() != WebSocket::Open || !MainScreen::InputOpen()) {
+        state.SkipWithError("the main screen lost its connection or its input while idling");
+        return;
+    }
     state.counters["frames_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
