@@ -1,0 +1,173 @@
+// The client at the main screen, booted against a loopback test server and run on the
+// manual clock: an idle frame, one whole board turn, and the peak memory of a client
+// process that boots to the main screen.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/board/KorvanData.h"
+#include "game/board/KorvanManager.h"
+#include "game/board/MapManager.h"
+#include "messages/KORVAN.h"
+#include "net/Frame.h"
+#include "net/WebSocket.h"
+#include "shell/GameManager.h"
+#include "world/MainScreen.h"
+
+extern char** environ;
+
+namespace diceboard {
+namespace {
+
+using bench::MainScreen;
+
+// One client for every case of the process: the boot and the login take far longer
+// than anything measured. Its loopback server is stopped at exit, before the
+// singletons the client uses go.
+MainScreen* world = nullptr;
+
+MainScreen* World(benchmark::State& state) {
+    static const bool reached = [] {
+        world = new MainScreen();
+        const bool ok = world->Reach();
+        std::atexit([] { world->StopServer(); });
+        return ok;
+    }();
+    if (!reached) {
+        state.SkipWithError(world->error().c_str());
+        return nullptr;
+    }
+    return world;
+}
+
+// A frame of 1/60 s with nothing to do but what the main screen does on its own: the
+// UI tick, the board and the pawn, the timers, the heartbeat.
+void BM_MainScreenIdleFrame(benchmark::State& state) {
+    MainScreen* screen = World(state);
+    if (screen == nullptr) {
+        return;
+    }
+    screen->Frames(60);  // whatever the last case left running settles first
+    for (auto _ : state) {
+        screen->Frames(1);
+    }
+    // A lost connection would put its box up and measure another screen.
+    const auto& socket = GameManager::Instance().socket;
+    if (socket == nullptr || socket->state() != WebSocket::Open || !MainScreen::InputOpen()) {
+        state.SkipWithError("the main screen lost its connection or its input while idling");
+        return;
+    }
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MainScreenIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// One turn as the server answers a roll of `point`: a gold message for each cell the
+// pawn passes, then the dice result, handed to the connection as frames; then frames of
+// 1/60 s until the input is released (the dice animation, the point display, the hops,
+// the last cell's event).
+void BM_BoardTurn(benchmark::State& state) {
+    MainScreen* screen = World(state);
+    if (screen == nullptr) {
+        return;
+    }
+    const int point = static_cast<int>(state.range(0));
+    auto& gm = GameManager::Instance();
+    auto& korvan = KorvanManager::Instance();
+    const int cells = MapManager::Instance().MaxId;
+    int gold = 5000;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        int cell = korvan.Data->map->grid_id();
+        std::vector<sproto::Bytes> answer;
+        for (int i = 0; i < point; ++i) {
+            cell = cell % cells + 1;
+            gold += 10;
+            KORVAN_SC_GRID_GOLD_PROTO message;
+            message.set_grid_id(cell);
+            message.set_add_gold(10);
+            message.set_gold(gold);
+            answer.push_back(PackSproto(message));
+        }
+        KORVAN_SC_DICE_PROTO result;
+        result.set_errCode(0);
+        result.set_point(point);
+        result.set_num(1);
+        answer.push_back(PackSproto(result));
+        gm.set_IsOpen(false);  // as the dice button leaves it
+        state.ResumeTiming();
+
+        for (const auto& frame : answer) {
+            gm.socket->Socket_OnMessage(frame);
+        }
+        int turnFrames = 0;
+        do {
+            screen->Frames(1);
+            ++turnFrames;
+        } while (!MainScreen::InputOpen() && turnFrames < 60 * 30);
+        frames += turnFrames;
+        if (!MainScreen::InputOpen() || korvan.Data->map->grid_id() != cell) {
+            state.SkipWithError("the turn did not end with the input released on its cell");
+            return;
+        }
+    }
+    state.counters["frames_per_turn"] =
+        static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BoardTurn)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The peak resident memory of a client process (bench/world/BootToMainScreen.cpp) that
+// boots, logs in over loopback, reaches the main screen with the board drawn and idles
+// there for two seconds of game time. A process of its own, so that nothing of this
+// program (the other cases' worlds, the harness) counts; it does include the loopback
+// test server's threads and buffers, which share that process. The child reports its
+// own high-water mark, as the spawner's usage figures would carry this process's peak.
+void BM_MainScreenPeakMemory(benchmark::State& state) {
+    double peakMb = 0;
+    for (auto _ : state) {
+        int out[2];
+        if (::pipe(out) != 0) {
+            state.SkipWithError("no pipe for the main-screen program");
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        ::posix_spawn_file_actions_addclose(&actions, out[0]);
+        char program[] = DICEBOARD_MAIN_SCREEN_CHILD;
+        char* argv[] = {program, nullptr};
+        pid_t pid = 0;
+        const int spawned = ::posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        std::string text;
+        char buffer[64];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(out[0]);
+        if (spawned != 0) {
+            state.SkipWithError("the main-screen program did not start");
+            return;
+        }
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0 || text.empty()) {
+            state.SkipWithError("the main-screen program did not reach the main screen");
+            return;
+        }
+        peakMb = std::stod(text) / 1024.0;
+    }
+    state.counters["peak_rss_MB"] = peakMb;
+}
+BENCHMARK(BM_MainScreenPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace diceboard

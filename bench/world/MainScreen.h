@@ -1,0 +1,55 @@
+#pragma once
+
+// The client booted as the executable boots it, against a loopback test server that is
+// the web host and the game server, logged in and brought to the main screen with the
+// board drawn; frames run on a manual clock. Shared by the benchmarks and by the child
+// program whose peak memory they report. The client's log is dropped; with
+// DICEBOARD_BENCH_LOG set in the environment it goes to standard error.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/app/ManualClock.h"
+#include "support/TestServer.h"
+
+namespace diceboard::bench {
+
+class MainScreen {
+  public:
+    static constexpr double kFrame = 1.0 / 60;
+
+    MainScreen();
+    ~MainScreen();
+    MainScreen(const MainScreen&) = delete;
+    MainScreen& operator=(const MainScreen&) = delete;
+
+    // Boots, logs in and waits until the main screen takes input; false (with `error`
+    // saying where it stopped) when it does not get there.
+    bool Reach();
+    const std::string& error() const { return error_; }
+    // Stops the loopback server's threads; the client's connection is left as it is.
+    void StopServer() { server_.reset(); }
+
+    // Frames of `seconds` of game time each.
+    void Frames(int n, double seconds = kFrame);
+    // Frames until `done` holds; false after a wall-time safety limit.
+    bool RunUntil(const std::function<bool()>& done, double seconds = kFrame);
+
+    // The main screen takes taps: the game's input flag and the UI root both open.
+    static bool InputOpen();
+
+  private:
+    bool Fail(std::string where);
+
+    std::shared_ptr<platform::app::ManualClock> clock_;
+    std::filesystem::path dir_;
+    std::unique_ptr<diceboard::testing::TestServer> server_;
+    std::mutex logMutex_;  // the log may be written from the network threads
+    std::string lastError_;  // the last error line logged, for `error`
+    std::string error_;
+};
+
+}  // namespace diceboard::bench
