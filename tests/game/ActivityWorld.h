@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "LoopbackLink.h"
 #include "config/DBManager.h"
 #include "config/TableFiles.h"
 #include "game/activity/ActivityManager.h"
@@ -202,11 +203,7 @@ class ActivityWorld : public ::testing::Test {
     }
 
     ~ActivityWorld() override {
-        if (server_ != nullptr) {
-            GameManager::Instance().CloseSocket();
-            diceboard::testing::PollUntil([&] { return server_->EndedConnections() == 1; });
-            GameManager::Instance().socket = nullptr;
-        }
+        link_.Close();
         RedPointManager::Instance().Dispose();
         OpenManager::Instance().Dispose();
         KorvanManager::Instance().Data->StopCountdown();
@@ -280,17 +277,7 @@ class ActivityWorld : public ::testing::Test {
     std::vector<std::string> TakeEvents() { return std::exchange(events, {}); }
 
     // The loopback game server, connected; the client's sends reach it.
-    diceboard::testing::TestServer& Server() {
-        if (server_ == nullptr) {
-            server_ = std::make_unique<diceboard::testing::TestServer>();
-            auto& gm = GameManager::Instance();
-            gm.socket = std::make_shared<WebSocket>(server_->WsUrl());
-            gm.socket->Connect();
-            EXPECT_TRUE(diceboard::testing::PollUntil(
-                [&] { return gm.socket->state() == WebSocket::Open; }));
-        }
-        return *server_;
-    }
+    diceboard::testing::TestServer& Server() { return link_.Server(); }
     // The client messages the server received (as their bodies by protocol id), once the
     // last one is the marker sent after the steps the test checks.
     std::vector<std::pair<std::int64_t, sproto::Bytes>> ReceivedUpToMarker() {
@@ -300,12 +287,7 @@ class ActivityWorld : public ::testing::Test {
         diceboard::testing::PollUntil([&] {
             out.clear();
             for (const auto& bytes : Server().ClientMessages()) {
-                sproto::Bytes plain = sproto::Unpack(bytes);
-                MsgHeader header{std::span<const std::uint8_t>(plain)};
-                out.emplace_back(
-                    header.msgId(),
-                    sproto::Bytes(plain.begin() + static_cast<std::ptrdiff_t>(header.decodeSize()),
-                                  plain.end()));
+                out.push_back(gametest::LoopbackLink::Decode(bytes));
             }
             return !out.empty() && out.back().first == marker;
         });
@@ -328,7 +310,7 @@ class ActivityWorld : public ::testing::Test {
     std::vector<std::string> events;
 
   private:
-    std::unique_ptr<diceboard::testing::TestServer> server_;
+    gametest::LoopbackLink link_;
 };
 
 }  // namespace diceboard::activitytest

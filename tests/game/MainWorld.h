@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BoardWorld.h"
+#include "LoopbackLink.h"
 #include "game/activity/ActivityManager.h"
 #include "game/activity/OpenManager.h"
 #include "game/activity/RedPointManager.h"
@@ -85,11 +86,7 @@ class MainWorld : public BoardWorld {
             main = nullptr;
         }
         PanelManager::Instance().Dispose();
-        if (server_ != nullptr) {
-            GameManager::Instance().CloseSocket();
-            diceboard::testing::PollUntil([&] { return server_->EndedConnections() == 1; });
-            GameManager::Instance().socket = nullptr;
-        }
+        link_.Close();
         RedPointManager::Instance().Dispose();
         OpenManager::Instance().Dispose();
         OpenManager::Instance().isCMD = false;
@@ -150,17 +147,7 @@ class MainWorld : public BoardWorld {
     }
 
     // The loopback game server, connected; the client's sends reach it.
-    diceboard::testing::TestServer& Server() {
-        if (server_ == nullptr) {
-            server_ = std::make_unique<diceboard::testing::TestServer>();
-            auto& gm = GameManager::Instance();
-            gm.socket = std::make_shared<WebSocket>(server_->WsUrl());
-            gm.socket->Connect();
-            EXPECT_TRUE(diceboard::testing::PollUntil(
-                [&] { return gm.socket->state() == WebSocket::Open; }));
-        }
-        return *server_;
-    }
+    diceboard::testing::TestServer& Server() { return link_.Server(); }
     // The client messages the server has received since the last call, as (protocol id,
     // body), once the marker sent after the steps under test has arrived.
     std::vector<std::pair<std::int64_t, sproto::Bytes>> Received() {
@@ -172,12 +159,7 @@ class MainWorld : public BoardWorld {
             out.clear();
             const auto messages = server.ClientMessages();
             for (std::size_t i = seen_; i < messages.size(); ++i) {
-                sproto::Bytes plain = sproto::Unpack(messages[i]);
-                MsgHeader header{std::span<const std::uint8_t>(plain)};
-                out.emplace_back(
-                    header.msgId(),
-                    sproto::Bytes(plain.begin() + static_cast<std::ptrdiff_t>(header.decodeSize()),
-                                  plain.end()));
+                out.push_back(LoopbackLink::Decode(messages[i]));
             }
             return !out.empty() && out.back().first == marker;
         });
@@ -198,7 +180,7 @@ class MainWorld : public BoardWorld {
     std::shared_ptr<UIMain> main;
 
   private:
-    std::unique_ptr<diceboard::testing::TestServer> server_;
+    LoopbackLink link_;
     std::size_t seen_ = 0;
 };
 
