@@ -73,6 +73,9 @@ class BoardGame {
     Frames Reform();
     Frames LevelUp();
 
+    // The activity order's details: none placed.
+    Frames ActiveOrderInfo() const;
+
   private:
     // Cell number -> event id of the current map; empty without rows.
     std::map<int, int> Cells() const;

@@ -217,6 +217,8 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
             return game->ExpectMoney(
                 expect.way(), expect.HasMold() ? std::optional<int>(expect.mold()) : std::nullopt);
         }
+        case 8001:
+            return game->ActiveOrderInfo();
         default:
             log_("message " + std::to_string(msgId) + " not served");
             return {};
