@@ -106,6 +106,12 @@ BoardGame::BoardGame(const BoardTables& tables, const GameRules& rules, std::uin
     state_.mapId = FirstMapId();
     state_.actorId = tables_.roles.empty() ? 1 : tables_.roles.front().id();
     PlaceProps();
+    daily_.piggyPP = dailyRules_.piggyStartPP;
+    daily_.piggyAMZ = dailyRules_.piggyStartAMZ;
+    daily_.piggyOpenAt = clock_() + dailyRules_.piggySeconds;
+    daily_.tickets = dailyRules_.startTickets;
+    daily_.ticketsUntil = clock_() + dailyRules_.ticketSeconds;
+    daily_.rungs.resize(dailyRules_.ladder.size());
 }
 
 // ---- the current board ----------------------------------------------------
@@ -372,6 +378,7 @@ BoardGame::Frames BoardGame::StartMessages() {
     Building(out);
     BuildingUpInfo(out);
     Rotary(out);
+    DailyStart(out);
     PLAYERINFO_SC_SCORE_PROTO score;
     score.set_is_score(1);  // no rating prompt on a dev board
     Add(out, score);
@@ -536,6 +543,7 @@ BoardGame::Frames BoardGame::Roll() {
         return out;
     }
     --state_.dice;
+    DailyRoll();
     // What the last stop left to take is gone with the next roll.
     state_.visit = PlayerState::Visit::None;
     state_.visitTurns = 0;
@@ -800,6 +808,9 @@ BoardGame::Frames BoardGame::ExpectMoney(int way, std::optional<int> mold) {
 }
 
 BoardGame::Frames BoardGame::VideoReward(int placement, const std::vector<int>& args) {
+    if (auto daily = DailyVideo(placement, args)) {
+        return std::move(*daily);
+    }
     Frames out;
     if (placement == kAttackAgainPlacement) {
         if (state_.visit == PlayerState::Visit::Attack) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BoardTables.h"
+#include "DailyState.h"
 #include "GameRandom.h"
 #include "GameRules.h"
 #include "PlayerState.h"
@@ -76,6 +77,23 @@ class BoardGame {
     // The activity order's details: none placed.
     Frames ActiveOrderInfo() const;
 
+    // ---- the daily features (BoardGameDaily.cpp) ----
+    const DailyState& Daily() const { return daily_; }
+    // Empties the piggy bank once its wait is over; before, its record alone.
+    Frames PiggyGet();
+    // Today's clock-in; the fourth needs the day's videos. A refusal sends the record.
+    Frames ClockIn();
+    // A ladder row's free and third rewards, once the row is reached and not yet taken.
+    Frames FreeADClaim(int adFreeId);
+    Frames FreeADBuy(int adFreeId);
+    // A granted video of a daily placement (a privilege, the ladder's super reward); none
+    // for the other placements.
+    std::optional<Frames> DailyVideo(int placement, const std::vector<int>& args);
+    // A video skipped with an ad-free ticket spends one.
+    Frames SpendTicket();
+    // A watched video counts toward the day's videos.
+    Frames VideoWatched();
+
   private:
     // Cell number -> event id of the current map; empty without rows.
     std::map<int, int> Cells() const;
@@ -109,12 +127,27 @@ class BoardGame {
     void Rotary(Frames& out) const;
     void Music(Frames& out) const;
 
+    // The daily features' records after the login, and a roll's share of them.
+    void DailyStart(Frames& out);
+    void DailyRoll();
+    void DailyDay();
+    std::int64_t Day() const;
+    void ActivityBase(Frames& out) const;
+    void PiggyRecord(Frames& out) const;
+    void PrivilegeRecord(Frames& out) const;
+    void ClockRecord(Frames& out) const;
+    void FreeADRecord(Frames& out) const;
+    void PayDaily(Frames& out, int kind, int amount);
+    int PrivilegeSeconds(int id) const;
+
     const BoardTables& tables_;
     const GameRules& rules_;
     Clock clock_;
     Log log_;
     GameRandom random_;
     PlayerState state_;
+    DailyRules dailyRules_;
+    DailyState daily_;
 };
 
 }  // namespace diceboard::devserver

@@ -11,7 +11,12 @@
 #include "shell/EventManager.h"
 #include "shell/GameManager.h"
 #include "ui/CommonHelper.h"
+#include "ui/PanelManager.h"
+#include "views/ENAddition/FUIClockIn2.h"
+#include "views/ENAddition/FUIPiggybank.h"
 #include "windows/debug/CMDComponent.h"
+#include "windows/features/UIClockIn.h"
+#include "windows/features/UIPiggybank.h"
 
 namespace diceboard {
 
@@ -229,11 +234,20 @@ void OpenManager::AutoShowView(int key) {
         case 12:
             CommonHelper::SendData(ORDER_CS_PUZZLE_PROTO{});
             break;
+        case 13:
+            PanelManager::Instance().ShowPanel<UIClockIn>(ENAddition::FUIClockIn2::CreateGObject(),
+                                                          LayerEnum::Panel, 3);
+            break;
+        case 15:
+            if (ActivityManager::Instance().Data && ActivityManager::Instance().Data->PiggybankData) {
+                PanelManager::Instance().ShowPanel<UIPiggybank>(
+                    ENAddition::FUIPiggybank::CreateGObject(), LayerEnum::Panel, 3);
+            }
+            break;
         // The windows of keys 1 (UISevenDaySign on Cash.FUISevenDaySign), 2
-        // (UISevenDaytarget on Cash.FUISevenDaytarget), 11 (UILuckSpin on
-        // ENAddition.FUILuckSpin), 13 (UIClockIn on ENAddition.FUIClockIn2) and 15
-        // (UIPiggybank on ENAddition.FUIPiggybank, only with a piggy-bank record) open
-        // here, on layer Panel with panel type 3, once they are part of the client.
+        // (UISevenDaytarget on Cash.FUISevenDaytarget) and 11 (UILuckSpin on
+        // ENAddition.FUILuckSpin) open here, on layer Panel with panel type 3, once they
+        // are part of the client.
         default:
             break;
     }

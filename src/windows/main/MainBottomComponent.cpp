@@ -17,10 +17,16 @@
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/Main/FUIDiceGet.h"
+#include "views/Cash/FUIPrivilege.h"
+#include "views/ENAddition/FUIClockIn2.h"
+#include "views/ENAddition/FUIPiggybank.h"
 #include "views/Main/FUIShowPoint.h"
 #include "windows/board/UIDiceGet.h"
 #include "windows/board/UIShowPoint.h"
 #include "windows/main/MainLeftComponent.h"
+#include "windows/features/UIClockIn.h"
+#include "windows/features/UIPiggybank.h"
+#include "windows/features/UIPrivilege.h"
 #include "windows/main/UIMain.h"
 
 namespace diceboard {
@@ -228,11 +234,20 @@ void MainBottomComponent::OnAddDice() {
 // from its handler once it is.
 void MainBottomComponent::OnTaskClick() {}
 void MainBottomComponent::OnClickLuckySpine() {}
-void MainBottomComponent::OnClickPrivilege() {}
+void MainBottomComponent::OnClickPrivilege() {
+    PanelManager::Instance().ShowPanel<UIPrivilege>(Cash::FUIPrivilege::CreateGObject(),
+                                                    LayerEnum::Panel, 3);
+}
 void MainBottomComponent::OnClickAim() {}
 void MainBottomComponent::OnClickSign() {}
-void MainBottomComponent::OnClickClock() {}
-void MainBottomComponent::OnClickPiggy() {}
+void MainBottomComponent::OnClickClock() {
+    PanelManager::Instance().ShowPanel<UIClockIn>(ENAddition::FUIClockIn2::CreateGObject(),
+                                                  LayerEnum::Panel, 3);
+}
+void MainBottomComponent::OnClickPiggy() {
+    PanelManager::Instance().ShowPanel<UIPiggybank>(ENAddition::FUIPiggybank::CreateGObject(),
+                                                    LayerEnum::Panel, 3);
+}
 void MainBottomComponent::OnClickSetting(EventContext& /*context*/) {
     PanelManager::Instance().ShowPanel<MainLeftComponent>(Main::FUIMainLeft::CreateGObject(),
                                                           LayerEnum::Panel, 3);
