@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "messages/ACTIVE.h"
+#include "messages/ACTIVITY.h"
 #include "messages/BUILD.h"
 #include "messages/FRAME.h"
 #include "messages/KORVAN.h"
@@ -212,6 +213,10 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
             return game->Reform();
         case 5005:
             return game->LevelUp();
+        case 6003: {
+            ACTIVITY_CS_AIM_PROTO claim(body);
+            return game->ClaimAim(claim.day(), claim.type());
+        }
         case 7511: {
             ACTIVE_CS_EXPECT_MONEY_PROTO expect(body);
             return game->ExpectMoney(

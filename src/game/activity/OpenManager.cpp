@@ -12,6 +12,8 @@
 #include "shell/GameManager.h"
 #include "ui/CommonHelper.h"
 #include "windows/debug/CMDComponent.h"
+#include "windows/features/UISevenDaySign.h"
+#include "windows/features/UISevenDaytarget.h"
 
 namespace diceboard {
 
@@ -226,11 +228,16 @@ void OpenManager::AutoShowView(int key) {
     }
     SaveAutoIds();
     switch (key) {
+        case 1:
+            UISevenDaySign::Open();
+            break;
+        case 2:
+            UISevenDaytarget::Open();
+            break;
         case 12:
             CommonHelper::SendData(ORDER_CS_PUZZLE_PROTO{});
             break;
-        // The windows of keys 1 (UISevenDaySign on Cash.FUISevenDaySign), 2
-        // (UISevenDaytarget on Cash.FUISevenDaytarget), 11 (UILuckSpin on
+        // The windows of keys 11 (UILuckSpin on
         // ENAddition.FUILuckSpin), 13 (UIClockIn on ENAddition.FUIClockIn2) and 15
         // (UIPiggybank on ENAddition.FUIPiggybank, only with a piggy-bank record) open
         // here, on layer Panel with panel type 3, once they are part of the client.

@@ -20,6 +20,9 @@
 #include "views/Main/FUIShowPoint.h"
 #include "windows/board/UIDiceGet.h"
 #include "windows/board/UIShowPoint.h"
+#include "windows/features/UISevenDaySign.h"
+#include "windows/features/UISevenDaytarget.h"
+#include "windows/features/UITask.h"
 #include "windows/main/MainLeftComponent.h"
 #include "windows/main/UIMain.h"
 
@@ -224,13 +227,22 @@ void MainBottomComponent::OnAddDice() {
                                                   LayerEnum::Panel, 3);
 }
 
+void MainBottomComponent::OnTaskClick() {
+    UITask::Open();
+}
+
+void MainBottomComponent::OnClickAim() {
+    UISevenDaytarget::Open();
+}
+
+void MainBottomComponent::OnClickSign() {
+    UISevenDaySign::Open();
+}
+
 // The feature windows behind these buttons are not part of the client yet; each opens
 // from its handler once it is.
-void MainBottomComponent::OnTaskClick() {}
 void MainBottomComponent::OnClickLuckySpine() {}
 void MainBottomComponent::OnClickPrivilege() {}
-void MainBottomComponent::OnClickAim() {}
-void MainBottomComponent::OnClickSign() {}
 void MainBottomComponent::OnClickClock() {}
 void MainBottomComponent::OnClickPiggy() {}
 void MainBottomComponent::OnClickSetting(EventContext& /*context*/) {
