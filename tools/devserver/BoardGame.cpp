@@ -102,6 +102,7 @@ BoardGame::BoardGame(const BoardTables& tables, const GameRules& rules, std::uin
     state_.amz = rules_.startAMZ;
     state_.dice = rules_.startDice;
     state_.diceCountFrom = clock_();
+    state_.tasks.createdAt = state_.diceCountFrom;
     state_.videoDice = rules_.videoDice;
     state_.mapId = FirstMapId();
     state_.actorId = tables_.roles.empty() ? 1 : tables_.roles.front().id();
@@ -385,6 +386,7 @@ BoardGame::Frames BoardGame::StartMessages() {
     PLAYERINFO_SC_LOGO_PROTO logo;
     logo.set_logo(0);
     Add(out, logo);
+    TaskStartMessages(out);
     return out;
 }
 
@@ -544,6 +546,7 @@ BoardGame::Frames BoardGame::Roll() {
     }
     --state_.dice;
     DailyRoll();
+    ++state_.tasks.rolls;  // shown with the next task records
     // What the last stop left to take is gone with the next roll.
     state_.visit = PlayerState::Visit::None;
     state_.visitTurns = 0;
@@ -746,6 +749,7 @@ void BoardGame::PayPreview(Frames& out, const PlayerState::Preview& preview) {
 
 BoardGame::Frames BoardGame::ExpectMoney(int way, std::optional<int> mold) {
     Frames out;
+    CountPlay(out, way);
     PlayerState::Preview preview{way, kMoldPP, 0};
     switch (way) {
         case 1:  // lucky wheel
@@ -785,12 +789,8 @@ BoardGame::Frames BoardGame::ExpectMoney(int way, std::optional<int> mold) {
         case 5:  // puzzle pieces; the wheel's and the task boxes' choices give more
             preview = {way, kMoldPuzzle, std::max(1, mold.value_or(1))};
             break;
-        case 6:  // task reward
-            preview =
-                mold.value_or(0) == 1
-                    ? PlayerState::Preview{way, kMoldPP, Cash()}
-                    : PlayerState::Preview{way, kMoldDice,
-                                           random_.Between(rules_.giftDiceMin, rules_.giftDiceMax)};
+        case 6:  // task reward: PP for mold 1, AMZ otherwise
+            preview = {way, mold.value_or(0) == 1 ? kMoldPP : kMoldAMZ, Cash()};
             break;
         case 7:  // a cash cell of the board
             preview = {way, mold.value_or(kMoldPP) == kMoldAMZ ? kMoldAMZ : kMoldPP, Cash()};
@@ -812,6 +812,9 @@ BoardGame::Frames BoardGame::VideoReward(int placement, const std::vector<int>& 
         return std::move(*daily);
     }
     Frames out;
+    if (TaskVideo(out, placement, args)) {
+        return out;
+    }
     if (placement == kAttackAgainPlacement) {
         if (state_.visit == PlayerState::Visit::Attack) {
             ++state_.visitTurns;  // the client attacks again

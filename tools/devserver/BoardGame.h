@@ -93,8 +93,28 @@ class BoardGame {
     Frames SpendTicket();
     // A watched video counts toward the day's videos.
     Frames VideoWatched();
+    // Tasks, gift boxes, seven-day sign-in and targets (BoardGameTasks.cpp).
+    // The claim of a seven-day target task without a cash reward.
+    Frames ClaimAim(int day, int type);
 
   private:
+    // The task and seven-day records of the start, each only with its table rows.
+    void TaskStartMessages(Frames& out);
+    // A played turntable or slot machine (the preview's source) is counted.
+    void CountPlay(Frames& out, int way);
+    // A granted video is counted and the placements of the tasks and the seven-day
+    // features are served; true when nothing else is to be paid for it.
+    bool TaskVideo(Frames& out, int placement, const std::vector<int>& args);
+    // Progress of a task table kind (`success_type`) and of a seven-day target kind.
+    int TaskProgress(int successType) const;
+    int AimProgress(int type) const;
+    int LoginDay() const;
+    bool SignedToday() const;
+    void TaskRecords(Frames& out) const;
+    void ActivityRecords(Frames& out) const;
+    // Marks a finished seven-day task claimed; false when it cannot be claimed.
+    bool TakeAim(int day, int type, bool cash);
+
     // Cell number -> event id of the current map; empty without rows.
     std::map<int, int> Cells() const;
     int FirstMapId() const;

@@ -11,7 +11,7 @@ BoardTables BoardTables::Load(const std::filesystem::path& assetRoot) {
     db.dbPath = DBManager::FolderFor(false, LangEnum::EN);
     for (const char* name : {"MapsDB", "EventDB", "GoalDB", "MapsOpenDB", "RandomEventDB", "PropDB",
                              "RoleDB", "BuildingDB", "TurntableDB", "TigerListDB",
-                             "ActivityPrivilegeDB"}) {
+                             "ActivityPrivilegeDB", "TaskDB", "ActivityTaskDB"}) {
         db.InitTable(name);
     }
     BoardTables tables;
@@ -26,6 +26,8 @@ BoardTables BoardTables::Load(const std::filesystem::path& assetRoot) {
     tables.turntable = db.GetTurntableDB();
     tables.tigerList = db.GetTigerListDB();
     tables.privileges = db.GetActivityPrivilegeDB();
+    tables.tasks = db.GetTaskDB();
+    tables.activityTasks = db.GetActivityTaskDB();
     return tables;
 }
 

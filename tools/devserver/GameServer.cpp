@@ -219,6 +219,10 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
             return game->Reform();
         case 5005:
             return game->LevelUp();
+        case 6003: {
+            ACTIVITY_CS_AIM_PROTO claim(body);
+            return game->ClaimAim(claim.day(), claim.type());
+        }
         case 6006:
             return game->ClockIn();
         case 6008:

@@ -17,6 +17,8 @@
 #include "windows/debug/CMDComponent.h"
 #include "windows/features/UIClockIn.h"
 #include "windows/features/UIPiggybank.h"
+#include "windows/features/UISevenDaySign.h"
+#include "windows/features/UISevenDaytarget.h"
 
 namespace diceboard {
 
@@ -231,6 +233,12 @@ void OpenManager::AutoShowView(int key) {
     }
     SaveAutoIds();
     switch (key) {
+        case 1:
+            UISevenDaySign::Open();
+            break;
+        case 2:
+            UISevenDaytarget::Open();
+            break;
         case 12:
             CommonHelper::SendData(ORDER_CS_PUZZLE_PROTO{});
             break;
@@ -244,10 +252,8 @@ void OpenManager::AutoShowView(int key) {
                     ENAddition::FUIPiggybank::CreateGObject(), LayerEnum::Panel, 3);
             }
             break;
-        // The windows of keys 1 (UISevenDaySign on Cash.FUISevenDaySign), 2
-        // (UISevenDaytarget on Cash.FUISevenDaytarget) and 11 (UILuckSpin on
-        // ENAddition.FUILuckSpin) open here, on layer Panel with panel type 3, once they
-        // are part of the client.
+        // The window of key 11 (UILuckSpin on ENAddition.FUILuckSpin) opens here, on
+        // layer Panel with panel type 3, once it is part of the client.
         default:
             break;
     }
