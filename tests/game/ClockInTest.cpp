@@ -41,11 +41,11 @@ class ClockInTest : public DailyWorld {
     void CountCloses(const std::string& name) {
         EventManager::Instance().AddEventListener(
             EventEnum::OnCloseView,
-            platform::Delegate<void(std::string)>::Lambda([this, name](std::string closed) {
-                closes += closed == name ? 1 : 0;
-            }));
+            platform::Delegate<void(std::string)>::Lambda(
+                [count = closes, name](std::string closed) { *count += closed == name ? 1 : 0; }));
     }
-    int closes = 0;
+    // Shared with the listener, which outlives the test's own part of the fixture.
+    std::shared_ptr<int> closes = std::make_shared<int>(0);
 };
 
 TEST_F(ClockInTest, ThePagesFollowTheClockInRecord) {
@@ -66,7 +66,7 @@ TEST_F(ClockInTest, ThePagesFollowTheClockInRecord) {
         {4, 1, 1234, 3, 3, false, 1, "12.34%"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.clockIn << "/" << c.today << "/" << c.rate);
+        SCOPED_TRACE(::testing::Message() << c.clockIn << "/" << c.today << "/" << c.rate);
         Clock(c.clockIn, c.today, c.rate);
         auto window = OpenClockIn();
         EXPECT_EQ(window->signBar->self->value(), c.bar);
@@ -146,15 +146,15 @@ TEST_F(ClockInTest, OneCloseFiresOneCloseEvent) {
     Clock(1, 0, 0);
     auto window = OpenClockIn();
     ASSERT_TRUE(Click(window->closeBtn->self));
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(*closes, 1);
     EXPECT_EQ(Window<UIClockIn>("ClockIn2"), nullptr);
 
     // With a second clock-in window beside the recorded one, closing it closes both.
     auto first = OpenClockIn();
     auto second = OpenClockIn();
-    closes = 0;
+    *closes = 0;
     ASSERT_TRUE(Click(second->closeBtn->self));
-    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(*closes, 2);
     EXPECT_EQ(Window<UIClockIn>("ClockIn2"), nullptr);
     EXPECT_EQ(OnLayer(LayerEnum::Panel, "ClockIn2"), 0);
 }

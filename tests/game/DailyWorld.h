@@ -46,6 +46,7 @@ class DailyWorld : public MainWorld {
         PlayerManager::Instance().isShowGet = false;
     }
 
+    static void Close(const char* name) { PanelManager::Instance().Remove(std::string(name)); }
     static platform::settings::StoredSettings& settings() {
         return platform::settings::StoredSettings::Instance();
     }

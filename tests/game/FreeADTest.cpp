@@ -84,7 +84,7 @@ TEST_F(FreeADTest, TheListScrollsPastTheRowsTakenAndNeverPastItsEnd) {
         {4, 2, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.count << " rows, " << c.taken << " taken");
+        SCOPED_TRACE(::testing::Message() << c.count << " rows, " << c.taken << " taken");
         Tickets(100, Ladder(c.count, c.taken));
         EXPECT_EQ(UIGetFreeAD::ScrollRow(Data().freeAD->reward_list()), c.row);
         auto ladder = OpenLadder();  // and the window scrolls without fault
@@ -140,7 +140,7 @@ TEST_F(FreeADTest, EachRewardTapSendsByItsCode) {
         {"buyLoader", 0, true, 0, 0},       {"buyLoader", 4, false, buyId, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.loader << " of row " << c.index);
+        SCOPED_TRACE(::testing::Message() << c.loader << " of row " << c.index);
         PlayerManager::Instance().isShowGet = false;
         ASSERT_TRUE(Click(Child(ladder->listNode, c.index, c.loader)));
         Frames(1);
