@@ -73,6 +73,21 @@ class BoardGame {
     Frames Reform();
     Frames LevelUp();
 
+    // Cash-out orders (BoardGameOrders.cpp): the list of one balance, one order, its
+    // placing with the payout account, moving it on after a done stage, the retries of a
+    // lapsed stage; the cash-ten order; the phone-puzzle order and its payout. `type` is
+    // the order kind: 0 regular, 3 cash-ten, 4 phone puzzle.
+    Frames OrderList(int mold);
+    Frames OrderGet(int mold, int money);
+    Frames OrderPlace(int mold, int money, const std::string& account);
+    Frames OrderUp(int mold, int money, int type);
+    Frames OrderAgain(int mold, int money, int type, bool lastStage);
+    Frames ActiveInfo();
+    Frames ActiveAddress(const std::string& account);
+    Frames ActiveOut();
+    Frames PuzzleOrder();
+    Frames PuzzleOut(const std::string& address);
+
   private:
     // Cell number -> event id of the current map; empty without rows.
     std::map<int, int> Cells() const;
@@ -105,6 +120,10 @@ class BoardGame {
     void BuildingUpInfo(Frames& out) const;
     void Rotary(Frames& out) const;
     void Music(Frames& out) const;
+    OrderRecord* OrderOf(int mold, int money, int type);
+    void Advance(OrderRecord& order) const;
+    void StartStage(OrderRecord& order, int status) const;
+    void SendOrder(Frames& out, const OrderRecord& order, int type) const;
 
     const BoardTables& tables_;
     const GameRules& rules_;
@@ -112,6 +131,7 @@ class BoardGame {
     Log log_;
     GameRandom random_;
     PlayerState state_;
+    OrderRules orderRules_;
 };
 
 }  // namespace diceboard::devserver

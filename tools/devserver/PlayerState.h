@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "OrderState.h"
+
 namespace diceboard::devserver {
 
 // Everything the game server holds for one player between requests.
@@ -84,6 +86,8 @@ struct PlayerState {
     int visitTurns = 0;  // attacks or thefts left on the visited board
     bool giftCards = false;
     std::array<bool, 4> giftOpened{};
+
+    OrderState orders;  // the cash-out orders
 };
 
 }  // namespace diceboard::devserver
