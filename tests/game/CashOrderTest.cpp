@@ -206,6 +206,79 @@ TEST_F(CashOrderTest, TheLapsedPagesRetryWithTheOrdersKind) {
     EXPECT_EQ(check[0].type(), 0);
 }
 
+TEST_F(CashOrderTest, TheCashTenCardLeadsThePPListOnlyWhileItsOrderIsUnderWay) {
+    struct Case {
+        int mold;
+        int activeStatus;  // -1: no record yet
+        bool card;
+    };
+    const Case cases[] = {{1, -1, false}, {1, 0, false}, {1, 1, true}, {1, 7, true},
+                          {1, 8, false},  {2, 3, false}, {2, 7, false}};
+    ORDER_SC_ACTIVE_PROTO active;
+    active.set_status(2);
+    active.set_active_money(10);
+    Send<ORDER_SC_ACTIVE_PROTO>([&](auto& m) { m = active; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mold " << c.mold << ", status " << c.activeStatus);
+        auto& data = *PlayerManager::Instance().Data;
+        data.OrderActiveInfo = nullptr;
+        if (c.activeStatus >= 0) {
+            data.OrderActiveInfo = std::make_shared<ORDER_SC_ACTIVE_INFO_PROTO>();
+            data.OrderActiveInfo->set_status(c.activeStatus);
+        }
+        auto list = Window<UICashMore>("CashMore");
+        if (list == nullptr) {
+            answers->On<ORDER_CS_LIST_PROTO>(List(c.mold, {{1, 0}, {5, 2}}));
+            CommonHelper::SendData(ORDER_CS_LIST_PROTO{});
+            ASSERT_TRUE(Until([] { return Window<UICashMore>("CashMore") != nullptr; }));
+            list = Window<UICashMore>("CashMore");
+        }
+        Send<ORDER_SC_LIST_PROTO>([&](auto& m) { m = List(c.mold, {{1, 0}, {5, 2}}); });
+        ASSERT_EQ(list->cardList->numItems(), c.card ? 3 : 2);
+        Sent();
+        ASSERT_TRUE(Click(list->cardList->GetChildAt(c.card ? 2 : 1)));
+        auto gets = Only<ORDER_CS_GET_PROTO>(Sent());
+        ASSERT_EQ(gets.size(), 1u);
+        EXPECT_EQ(gets[0].money(), 5);
+        EXPECT_EQ(gets[0].mold(), c.mold);
+        if (c.card) {
+            auto first = list->cardList->GetChildAt(0)->asCom();
+            EXPECT_EQ(first->GetChild("moneyText")->TryAs<platform::uikit::UITextField>()->text(),
+                      CommonHelper::MoneyNormal(1000, false));
+            ASSERT_TRUE(Click(first));
+            EXPECT_THAT(SentIds(), ElementsAre(IdOf<ORDER_CS_ACTIVE_INFO_PROTO>()));
+        }
+        list->RemoveSelf();
+    }
+}
+
+TEST_F(CashOrderTest, TheAvatarStripStandsStillUnderTheBigAvatarAndWrapsAfterTheLastFour) {
+    auto step = Refresh(Order(1, 1, 1, 600, 0));
+    ASSERT_NE(step, nullptr);
+    auto& strip = *step->headList;
+    auto& page = *step->stepCom;
+    EXPECT_FALSE(page.headCom->leftBtn->self->enabled());
+    Tick(2);
+    EXPECT_EQ(strip.headIdx, 1);
+    EXPECT_TRUE(page.headCom->leftBtn->self->enabled());
+
+    auto avatar = page.headCom->headList->GetChildAt(0)->asCom()->GetChild("n1");
+    ASSERT_TRUE(Click(avatar));
+    EXPECT_EQ(page.HeadCtrl->selectedIndex(), 1);
+    EXPECT_FALSE(page.bigHead->url().empty());
+    Tick(4);
+    EXPECT_EQ(strip.headIdx, 1) << "still while the big avatar shows";
+    ASSERT_TRUE(Click(page.bigClickArea));
+    EXPECT_EQ(page.HeadCtrl->selectedIndex(), 0);
+
+    strip.headIdx = 13;
+    Tick(2);
+    EXPECT_EQ(strip.headIdx, 14);
+    EXPECT_FALSE(page.headCom->rightBtn->self->enabled()) << "the last four in view";
+    Tick(2);
+    EXPECT_EQ(strip.headIdx, 0);
+}
+
 // One table of (status, expire status) to page, through the window: the balance at the
 // amount exactly and one cent short, every server stage running and lapsed, the shared
 // page 8, and statuses past the last page.

@@ -42,6 +42,10 @@ void CashHeadComponent::Start() {
     list.SetVirtualAndLoop();
     list.itemRenderer = UIList::ItemRenderer::Of<&CashHeadComponent::ItemRenderer>(this);
     list.set_numItems(maxNum);
+    // One step of the strip is one avatar; the gap between two comes on top.
+    if (auto first = list.GetChildAt(0)) {
+        list.scrollPane().scrollStep = first->width();
+    }
     list.scrollPane().onScrollEnd.Add(
         EventListener::Callback0::Of<&CashHeadComponent::OnScrollEnd>(this));
     if (headCom->leftBtn) {
