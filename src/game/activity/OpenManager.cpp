@@ -237,10 +237,10 @@ void OpenManager::AutoShowView(int key) {
         case 12:
             CommonHelper::SendData(ORDER_CS_PUZZLE_PROTO{});
             break;
-        // The windows of keys 11 (UILuckSpin on
-        // ENAddition.FUILuckSpin), 13 (UIClockIn on ENAddition.FUIClockIn2) and 15
-        // (UIPiggybank on ENAddition.FUIPiggybank, only with a piggy-bank record) open
-        // here, on layer Panel with panel type 3, once they are part of the client.
+        // The windows of keys 11 (UILuckSpin on ENAddition.FUILuckSpin), 13 (UIClockIn on
+        // ENAddition.FUIClockIn2) and 15 (UIPiggybank on ENAddition.FUIPiggybank, only with
+        // a piggy-bank record) open here, on layer Panel with panel type 3, once they are
+        // part of the client.
         default:
             break;
     }
