@@ -1,6 +1,7 @@
 #include "game/board/PlayEventManager.h"
 
 #include "game/MessageCast.h"
+#include "game/board/RewardFlow.h"
 #include "messages/ACTIVE.h"
 #include "shell/EventManager.h"
 
@@ -28,6 +29,8 @@ void PlayEventManager::Init() {
         Listener<&PlayEventManager::TigerHistoryMaxData>());
     bus.AddProtoListener<ACTIVE_SC_TIGER_PROTO>(Listener<&PlayEventManager::TigerResult>());
     bus.AddProtoListener<ACTIVE_SC_TURNTABLE_PROTO>(Listener<&PlayEventManager::ResultData>());
+    // The previews of the mini-games' rewards go to the window that asked for each.
+    RewardFlow::Instance().Init();
 }
 
 void PlayEventManager::TigerJackpotData(std::shared_ptr<sproto::SprotoRecord> message) {

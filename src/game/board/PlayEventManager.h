@@ -21,7 +21,7 @@ class PlayEventManager : public SingletonTemplate<PlayEventManager>, public I_Ma
     std::shared_ptr<diceboard::TigerData> TigerData;
     std::shared_ptr<diceboard::WheelData> WheelData;
 
-    // Fresh records, then the message listeners.
+    // Fresh records, the message listeners, and a fresh reward flow.
     void Init() override;
     // Nothing: the listeners go when the game manager empties the event bus.
     void Dispose() override {}
