@@ -28,7 +28,11 @@
 #include "support/TestServer.h"
 #include "ui/PanelManager.h"
 #include "ui/UIPackageManager.h"
+#include "views/Gameroom/FUIGameroom.h"
+#include "views/Slot/FUISlot.h"
 #include "windows/board/NewUIMoneyEvent.h"
+#include "windows/minigames/UIGameroom.h"
+#include "windows/minigames/UISlot.h"
 
 namespace diceboard::gametest {
 
@@ -149,6 +153,14 @@ class MiniGameWorld : public RewardWorld {
         }
     }
 
+    static std::shared_ptr<UISlot> OpenSlot() {
+        return PanelManager::Instance().ShowPanel<UISlot>(Slot::FUISlot::CreateGObject(),
+                                                          LayerEnum::Panel, 2);
+    }
+    static std::shared_ptr<UIGameroom> OpenGameroom() {
+        return PanelManager::Instance().ShowPanel<UIGameroom>(
+            Gameroom::FUIGameroom::CreateGObject(), LayerEnum::Panel, 2);
+    }
     static std::shared_ptr<NewUIMoneyEvent> Card() {
         return PanelManager::Instance().GetPanel<NewUIMoneyEvent>("MoneyEvent");
     }

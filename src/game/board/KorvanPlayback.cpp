@@ -22,6 +22,7 @@
 #include "shell/SoundManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
+#include "ui/UIPackageManager.h"
 #include "views/Common/FUIRandomEvent.h"
 #include "views/Main/FUIPlayEventAni.h"
 #include "views/Main/FUIRedeff.h"
@@ -31,6 +32,8 @@
 #include "windows/board/UIRedeff.h"
 #include "windows/board/UIRunEffect.h"
 #include "windows/common/UITips.h"
+#include "windows/minigames/UIGameroom.h"
+#include "windows/minigames/UISlot.h"
 
 namespace diceboard {
 
@@ -345,6 +348,19 @@ void KorvanManager::SpecialEvents(KorvanEvent key, int value, int addV) {
         case KorvanEvent::ATK:
         case KorvanEvent::STEAL:
             StartTrip(key);
+            break;
+        case KorvanEvent::TIGER:
+            UIPackageManager::Instance().AddPackage(std::string(Slot::FUISlot::UIPackageName), [] {
+                PanelManager::Instance().ShowPanel<UISlot>(Slot::FUISlot::CreateGObject(),
+                                                           LayerEnum::Panel, 2);
+            });
+            break;
+        case KorvanEvent::GAMEROOM:
+            UIPackageManager::Instance().AddPackage(
+                std::string(Gameroom::FUIGameroom::UIPackageName), [] {
+                    PanelManager::Instance().ShowPanel<UIGameroom>(
+                        Gameroom::FUIGameroom::CreateGObject(), LayerEnum::Panel, 2);
+                });
             break;
         default:
             break;
