@@ -372,6 +372,7 @@ BoardGame::Frames BoardGame::StartMessages() {
     Building(out);
     BuildingUpInfo(out);
     Rotary(out);
+    SlotBoard(out);
     PLAYERINFO_SC_SCORE_PROTO score;
     score.set_is_score(1);  // no rating prompt on a dev board
     Add(out, score);
@@ -854,6 +855,9 @@ BoardGame::Frames BoardGame::VideoReward(int placement, const std::vector<int>& 
     const PlayerState::Preview preview = *state_.preview;
     state_.preview.reset();
     PayPreview(out, preview);
+    if (*way == 3) {
+        SlotWon(out, preview);
+    }
     // The lucky wheel shows its prize itself; every other payment opens the
     // result window, whose confirmation sends the empty claim.
     if (*way != 1) {

@@ -105,6 +105,10 @@ class BoardGame {
     void BuildingUpInfo(Frames& out) const;
     void Rotary(Frames& out) const;
     void Music(Frames& out) const;
+    // The slot machine's jackpot and, after a first win, the best one.
+    void SlotBoard(Frames& out) const;
+    // A paid slot preview: a new best win is announced.
+    void SlotWon(Frames& out, const PlayerState::Preview& paid);
 
     const BoardTables& tables_;
     const GameRules& rules_;

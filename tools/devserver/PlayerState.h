@@ -84,6 +84,7 @@ struct PlayerState {
     int visitTurns = 0;  // attacks or thefts left on the visited board
     bool giftCards = false;
     std::array<bool, 4> giftOpened{};
+    int slotBest = 0;  // the best slot win paid, in cents; 0 before the first
 };
 
 }  // namespace diceboard::devserver
