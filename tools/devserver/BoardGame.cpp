@@ -792,7 +792,7 @@ BoardGame::Frames BoardGame::ExpectMoney(int way, std::optional<int> mold) {
             log_("reward source " + std::to_string(way) + " is not served");
             return out;
     }
-    state_.preview = preview;
+    state_.previews.insert_or_assign(way, preview);
     ACTIVE_SC_EXPECT_MONEY_PROTO answer;
     answer.set_mold(preview.mold);
     answer.set_add(preview.add);
@@ -841,7 +841,8 @@ BoardGame::Frames BoardGame::VideoReward(int placement, const std::vector<int>& 
         log_("video placement " + std::to_string(placement) + " grants nothing here");
         return out;
     }
-    if (!state_.preview || state_.preview->way != *way) {
+    auto waiting = state_.previews.find(*way);
+    if (waiting == state_.previews.end()) {
         log_(state_.openid + ": video placement " + std::to_string(placement) +
              " has no preview to pay");
         return out;
@@ -852,8 +853,8 @@ BoardGame::Frames BoardGame::VideoReward(int placement, const std::vector<int>& 
         Add(out, box);
         state_.giftCards = false;
     }
-    const PlayerState::Preview preview = *state_.preview;
-    state_.preview.reset();
+    const PlayerState::Preview preview = waiting->second;
+    state_.previews.erase(waiting);
     PayPreview(out, preview);
     if (*way == 3) {
         SlotWon(out, preview);

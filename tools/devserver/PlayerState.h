@@ -77,7 +77,8 @@ struct PlayerState {
     std::set<int> claimedMaps;
 
     std::deque<Claim> claims;
-    std::optional<Preview> preview;
+    // By way: two windows may each wait for their own preview's video.
+    std::map<int, Preview> previews;
     std::optional<int> envelope;  // diamonds of the cash envelope to open
     std::optional<PropOffer> propOffer;
     Visit visit = Visit::None;

@@ -128,5 +128,15 @@ TEST_F(MiniGameTest, TheGameRoomsKindIsPaidByItsVideo) {
     }
 }
 
+TEST_F(MiniGameTest, TwoWindowsWaitingAtOnceArePaidEachTheirOwnPreview) {
+    NewPlayer();
+    auto slot = Send(Expect(3)).One<ACTIVE_SC_EXPECT_MONEY_PROTO>();
+    auto room = Send(Expect(4, 2)).One<ACTIVE_SC_EXPECT_MONEY_PROTO>();
+    EXPECT_EQ(Send(Video(45)).One<ACTIVE_SC_MONEY_ADD_PROTO>().add(), room.add());
+    EXPECT_EQ(Send(Video(44)).One<ACTIVE_SC_MONEY_ADD_PROTO>().add(), slot.add());
+    EXPECT_THAT(Send(Video(44)).frames, IsEmpty());
+    EXPECT_THAT(Send(Video(45)).frames, IsEmpty());
+}
+
 }  // namespace
 }  // namespace diceboard::devserver
