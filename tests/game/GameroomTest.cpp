@@ -64,10 +64,10 @@ TEST_P(NeedleTest, TheStopAngleDecidesTheKind) {
 // turns again; the zones change at -68, -34, 0, 34 and 68 degrees.
 INSTANTIATE_TEST_SUITE_P(
     Swing, NeedleTest,
-    ::testing::Values(NeedleCase{0, 0, 1},     // stopped before its first step
+    ::testing::Values(NeedleCase{0, 0, 1},  // stopped before its first step
                       NeedleCase{1, 8, 1}, NeedleCase{4, 32, 1}, NeedleCase{5, 40, 2},
                       NeedleCase{8, 64, 2}, NeedleCase{9, 72, 1}, NeedleCase{11, 88, 1},
-                      NeedleCase{12, 80, 1},   // turned back at 88
+                      NeedleCase{12, 80, 1},  // turned back at 88
                       NeedleCase{18, 32, 1}, NeedleCase{22, 0, 1}, NeedleCase{23, -8, 2},
                       NeedleCase{26, -32, 2}, NeedleCase{27, -40, 1}, NeedleCase{30, -64, 1},
                       NeedleCase{31, -72, 2}, NeedleCase{33, -88, 2},
@@ -181,9 +181,8 @@ TEST_F(GameroomTest, TwoWindowsOpenAtOnceEachGetOnlyTheirOwnPreview) {
 
     ASSERT_TRUE(Click(slot->viewNode->startBtn->self));
     EXPECT_EQ(Fresh()[0].As<ACTIVE_CS_EXPECT_MONEY_PROTO>().way(), 3);
-    ASSERT_TRUE(Arrived([] {
-        return PlayEventManager::Instance().TigerData->State == RunState::Runing;
-    }));
+    ASSERT_TRUE(
+        Arrived([] { return PlayEventManager::Instance().TigerData->State == RunState::Runing; }));
     // The slot's preview opened no card in the room.
     EXPECT_EQ(Card(), nullptr);
     Play(room, 5);

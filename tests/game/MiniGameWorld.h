@@ -110,9 +110,9 @@ class MiniGameWorld : public RewardWorld {
   protected:
     // The strips of the sample table: reel 1 runs 1..8 then 1, 2.
     static std::vector<TigerListDB> SampleStrips() {
-        return {StripRow(1, 1, 3, 5), StripRow(2, 2, 7, 1),  StripRow(3, 3, 1, 8),
-                StripRow(4, 4, 5, 2), StripRow(5, 5, 8, 6),  StripRow(6, 6, 2, 3),
-                StripRow(7, 7, 4, 7), StripRow(8, 8, 6, 4),  StripRow(9, 1, 3, 5),
+        return {StripRow(1, 1, 3, 5), StripRow(2, 2, 7, 1), StripRow(3, 3, 1, 8),
+                StripRow(4, 4, 5, 2), StripRow(5, 5, 8, 6), StripRow(6, 6, 2, 3),
+                StripRow(7, 7, 4, 7), StripRow(8, 8, 6, 4), StripRow(9, 1, 3, 5),
                 StripRow(10, 2, 1, 1)};
     }
 
@@ -210,9 +210,8 @@ class MiniGameWorld : public RewardWorld {
         if (!out.empty()) {
             out.pop_back();
         }
-        std::erase_if(out, [](const MiniGameFrame& f) {
-            return f.id == IdOf<FRAME_CS_HEART_BEAT_PROTO>();
-        });
+        std::erase_if(
+            out, [](const MiniGameFrame& f) { return f.id == IdOf<FRAME_CS_HEART_BEAT_PROTO>(); });
         return out;
     }
     static std::vector<std::int64_t> Ids(const std::vector<MiniGameFrame>& frames) {

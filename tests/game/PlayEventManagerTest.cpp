@@ -30,14 +30,12 @@ class PlayEventManagerTest : public ::testing::Test {
         EventManager::Instance().Dispose();
         InstallProtocolLookup();
         PlayEventManager::Instance().Init();
-        for (EventEnum name : {EventEnum::OnJackpot, EventEnum::OnHistoryMaxData,
-                               EventEnum::OnTigerDataBack, EventEnum::OnWheelData,
-                               EventEnum::OnLvCtrlUpdata}) {
+        for (EventEnum name :
+             {EventEnum::OnJackpot, EventEnum::OnHistoryMaxData, EventEnum::OnTigerDataBack,
+              EventEnum::OnWheelData, EventEnum::OnLvCtrlUpdata}) {
             std::string text(ToString(name));
             EventManager::Instance().AddEventListener(
-                name, platform::Delegate<void()>::Lambda([this, text] {
-                    events.push_back(text);
-                }));
+                name, platform::Delegate<void()>::Lambda([this, text] { events.push_back(text); }));
         }
     }
     ~PlayEventManagerTest() override { EventManager::Instance().Dispose(); }
@@ -81,8 +79,8 @@ TEST_F(PlayEventManagerTest, EachMessageIsKeptItselfAndAnnounced) {
     EXPECT_EQ(Tiger().historyMaxData, best);
     EXPECT_EQ(Tiger().resultData, spin);
     EXPECT_EQ(Wheel().resultData, table);
-    EXPECT_THAT(events, ElementsAre("OnJackpot", "OnHistoryMaxData", "OnTigerDataBack",
-                                    "OnWheelData"));
+    EXPECT_THAT(events,
+                ElementsAre("OnJackpot", "OnHistoryMaxData", "OnTigerDataBack", "OnWheelData"));
 }
 
 TEST_F(PlayEventManagerTest, AJackpotOfZeroIsStoredAndStillAnnounced) {
@@ -121,9 +119,8 @@ TEST_F(PlayEventManagerTest, CostsAnnounceTheLevelControl) {
 
 TEST_F(PlayEventManagerTest, AMessageOfTheWrongClassIsLoggedAndStoresNothing) {
     platform::LogCapture log;
-    EventManager::Instance().TriggerProto(
-        Protocols::Instance().GetProtoId(ACTIVE_SC_TIGER_PROTO{}),
-        std::make_shared<ACTIVE_SC_TURNTABLE_PROTO>());
+    EventManager::Instance().TriggerProto(Protocols::Instance().GetProtoId(ACTIVE_SC_TIGER_PROTO{}),
+                                          std::make_shared<ACTIVE_SC_TURNTABLE_PROTO>());
     EXPECT_EQ(Tiger().resultData, nullptr);
     EXPECT_THAT(events, IsEmpty());
     EXPECT_FALSE(log.Lines().empty());

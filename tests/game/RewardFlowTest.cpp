@@ -23,7 +23,9 @@ class Taker : public std::enable_shared_from_this<Taker> {
         const auto& preview = PlayerManager::Instance().Data->preViewData;
         got.push_back(preview ? preview->add() : -1);
     }
-    platform::Delegate<void()> Handler() { return platform::Delegate<void()>::Of<&Taker::OnPreview>(this); }
+    platform::Delegate<void()> Handler() {
+        return platform::Delegate<void()>::Of<&Taker::OnPreview>(this);
+    }
     std::vector<int> got;
 };
 
@@ -52,14 +54,12 @@ TEST_P(RewardWayTest, EachSourceAsksWithItsWay) {
     EXPECT_THAT(Flow().Pending(), ElementsAre(std::string(c.source.window)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, RewardWayTest,
-                         ::testing::Values(WayCase{RewardFlow::kLuckSpin, 0},
-                                           WayCase{RewardFlow::kTurntable, 0},
-                                           WayCase{RewardFlow::kSlot, 0},
-                                           WayCase{RewardFlow::kGameroom, 2},
-                                           WayCase{RewardFlow::kSpinBox, 1},
-                                           WayCase{RewardFlow::kCashCell, 1},
-                                           WayCase{RewardFlow::kPuzzleCell, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Sources, RewardWayTest,
+    ::testing::Values(WayCase{RewardFlow::kLuckSpin, 0}, WayCase{RewardFlow::kTurntable, 0},
+                      WayCase{RewardFlow::kSlot, 0}, WayCase{RewardFlow::kGameroom, 2},
+                      WayCase{RewardFlow::kSpinBox, 1}, WayCase{RewardFlow::kCashCell, 1},
+                      WayCase{RewardFlow::kPuzzleCell, 0}));
 
 TEST_F(RewardFlowTest, EachPreviewReachesOnlyTheWindowThatAskedInTurn) {
     auto slot = std::make_shared<Taker>();
@@ -134,9 +134,9 @@ TEST_F(RewardFlowTest, TheCardShowsItsOwnSourcesPreviewAndNamesItOnClose) {
     EXPECT_EQ(card->cardCom->numText->text(), CommonHelper::MoneyNormal(700, false));
 
     std::vector<std::string> closes;
-    EventManager::Instance().AddEventListener(
-        EventEnum::OnMoneyEventClose,
-        platform::Delegate<void(std::string)>::Lambda([&](std::string who) { closes.push_back(who); }));
+    EventManager::Instance().AddEventListener(EventEnum::OnMoneyEventClose,
+                                              platform::Delegate<void(std::string)>::Lambda(
+                                                  [&](std::string who) { closes.push_back(who); }));
     Step(190);
     ASSERT_TRUE(Click(card->closeBtn->self));
     EXPECT_THAT(closes, ElementsAre("Slot"));

@@ -24,8 +24,8 @@ using ::testing::IsEmpty;
 class SlotTest : public MiniGameWorld {
   protected:
     SlotTest() {
-        for (EventEnum e : {EventEnum::OnTigerStart, EventEnum::OnTigerReduce,
-                            EventEnum::OnTigerStop}) {
+        for (EventEnum e :
+             {EventEnum::OnTigerStart, EventEnum::OnTigerReduce, EventEnum::OnTigerStop}) {
             Record(e);
         }
     }
@@ -129,8 +129,9 @@ TEST_F(SlotTest, TheLastReelsSettleEndsTheSpinAndTheLightPlays) {
     EXPECT_EQ(Count("OnTigerReduce"), 1);  // reel 0 alone reports its stop
     for (int i = 0; i < 3; ++i) {
         const auto& reel = Reel(slot, i);
-        EXPECT_EQ(reel.iconList[static_cast<std::size_t>(reel.resultTag)],
-                  i == 0 ? 2 : i == 1 ? 7 : 1);
+        EXPECT_EQ(reel.iconList[static_cast<std::size_t>(reel.resultTag)], i == 0   ? 2
+                                                                           : i == 1 ? 7
+                                                                                    : 1);
         EXPECT_FALSE(reel.isData);
     }
     EXPECT_TRUE(slot->viewNode->starlight->visible());
@@ -176,7 +177,7 @@ TEST_F(SlotTest, APreviewWhileTheReelsRunIsIgnored) {
     const float speed = Reel(slot, 2).speed;
     const double y = Reel(slot, 2).gridList[0]->y();
     EXPECT_FALSE(Click(slot->viewNode->startBtn->self));  // locked while it runs
-    RewardFlow::Instance().Ask(RewardFlow::kSlot);      // a second request, answered
+    RewardFlow::Instance().Ask(RewardFlow::kSlot);        // a second request, answered
     Preview(1, 50);
     EXPECT_EQ(Count("OnTigerStart"), 1);
     EXPECT_EQ(Reel(slot, 2).speed, speed);
@@ -322,7 +323,8 @@ TEST_F(SlotServerTest, ASpinPaysThroughTheCardTheVideoAndTheResultWindow) {
     EXPECT_EQ(sent[0].id, IdOf<PLAYERINFO_CS_VIDEO_REWARD_PROTO>());
     EXPECT_THAT(sent[0].As<PLAYERINFO_CS_VIDEO_REWARD_PROTO>().exp(),
                 ::testing::HasSubstr("\"id\":44"));
-    auto result = std::dynamic_pointer_cast<ResultView>(PanelManager::Instance().GetFUI("RedResult"));
+    auto result =
+        std::dynamic_pointer_cast<ResultView>(PanelManager::Instance().GetFUI("RedResult"));
     ASSERT_NE(result, nullptr);
 
     // Confirm: the claim, ten icons to the money bar.
@@ -340,8 +342,7 @@ TEST_F(SlotTest, TheTigerCellOpensTheSlotBesideAnIdleBoard) {
     Record(EventEnum::OnOpenRun);
     KorvanManager::Instance().SpecialEvents(KorvanEvent::TIGER, 4, 0);
     EXPECT_THAT(events, ElementsAre("OnOpenRun"));  // the turn is handed back at once
-    ASSERT_GE(StepUntil([] { return PanelManager::Instance().GetFUI("Slot") != nullptr; }, 60),
-              0);
+    ASSERT_GE(StepUntil([] { return PanelManager::Instance().GetFUI("Slot") != nullptr; }, 60), 0);
     auto slot = PanelManager::Instance().GetPanel<UISlot>("Slot");
     EXPECT_EQ(slot->layer, LayerEnum::Panel);
     EXPECT_EQ(slot->panelType, 2);

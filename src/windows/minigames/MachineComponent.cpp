@@ -18,8 +18,8 @@ void MachineComponent::Awake() {
     auto view = GetOwner<Slot::FUISlotMachine>();
     auto self = std::static_pointer_cast<MachineComponent>(shared_from_this());
     const std::shared_ptr<Slot::FUIBelt> belts[] = {view ? view->Belt01 : nullptr,
-                                                     view ? view->Belt02 : nullptr,
-                                                     view ? view->Belt03 : nullptr};
+                                                    view ? view->Belt02 : nullptr,
+                                                    view ? view->Belt03 : nullptr};
     for (int i = 0; i < 3; ++i) {
         if (belts[i] == nullptr) {
             continue;
@@ -30,10 +30,12 @@ void MachineComponent::Awake() {
     }
     GameLoop::onUpdate.Add(update_);
     auto& bus = EventManager::Instance();
-    bus.AddEventListener(EventEnum::OnTigerStart, Listener::Of<&MachineComponent::OnTigerStart>(this));
+    bus.AddEventListener(EventEnum::OnTigerStart,
+                         Listener::Of<&MachineComponent::OnTigerStart>(this));
     bus.AddEventListener(EventEnum::OnTigerReduce,
                          Listener::Of<&MachineComponent::OnTigerReduce>(this));
-    bus.AddEventListener(EventEnum::OnTigerStop, Listener::Of<&MachineComponent::OnTigerStop>(this));
+    bus.AddEventListener(EventEnum::OnTigerStop,
+                         Listener::Of<&MachineComponent::OnTigerStop>(this));
 }
 
 void MachineComponent::Dispose() {
