@@ -105,6 +105,7 @@ BoardGame::BoardGame(const BoardTables& tables, const GameRules& rules, std::uin
     state_.videoDice = rules_.videoDice;
     state_.mapId = FirstMapId();
     state_.actorId = tables_.roles.empty() ? 1 : tables_.roles.front().id();
+    state_.guideStep = tables_.guides.empty() ? 1 : tables_.guides.front().key();
     PlaceProps();
 }
 
@@ -378,6 +379,7 @@ BoardGame::Frames BoardGame::StartMessages() {
     PLAYERINFO_SC_LOGO_PROTO logo;
     logo.set_logo(0);
     Add(out, logo);
+    GuideStep(out);
     return out;
 }
 

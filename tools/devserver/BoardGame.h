@@ -73,6 +73,16 @@ class BoardGame {
     Frames Reform();
     Frames LevelUp();
 
+    // The tutorial and the start-up pop-ups' requests (BoardGameGuide.cpp).
+    // The step a player is on, when it has a row of the tutorial table.
+    void GuideStep(Frames& out) const;
+    // The client reports the step of that key done: the next step follows (past the
+    // last one, a step without a row, which ends the tutorial on the client).
+    Frames GuideDone(int key);
+    // The activity cash-out order and the phone-puzzle order: none placed yet.
+    Frames ActiveOrderInfo() const;
+    Frames PuzzleOrder() const;
+
   private:
     // Cell number -> event id of the current map; empty without rows.
     std::map<int, int> Cells() const;
@@ -105,6 +115,7 @@ class BoardGame {
     void BuildingUpInfo(Frames& out) const;
     void Rotary(Frames& out) const;
     void Music(Frames& out) const;
+    const GuideDB* GuideRow(int step) const;
 
     const BoardTables& tables_;
     const GameRules& rules_;

@@ -10,7 +10,7 @@ BoardTables BoardTables::Load(const std::filesystem::path& assetRoot) {
     DBManager& db = DBManager::Instance();
     db.dbPath = DBManager::FolderFor(false, LangEnum::EN);
     for (const char* name : {"MapsDB", "EventDB", "GoalDB", "MapsOpenDB", "RandomEventDB", "PropDB",
-                             "RoleDB", "BuildingDB", "TurntableDB", "TigerListDB"}) {
+                             "RoleDB", "BuildingDB", "TurntableDB", "TigerListDB", "GuideDB"}) {
         db.InitTable(name);
     }
     BoardTables tables;
@@ -24,6 +24,7 @@ BoardTables BoardTables::Load(const std::filesystem::path& assetRoot) {
     tables.buildings = db.GetBuildingDB();
     tables.turntable = db.GetTurntableDB();
     tables.tigerList = db.GetTigerListDB();
+    tables.guides = db.GetGuideDB();
     return tables;
 }
 

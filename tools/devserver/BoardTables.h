@@ -20,6 +20,7 @@ struct BoardTables {
     std::vector<BuildingDB> buildings;
     std::vector<TurntableDB> turntable;
     std::vector<TigerListDB> tigerList;
+    std::vector<GuideDB> guides;
 
     // The English tables of an asset root ("<root>/Assets/Res/DB/"). A missing or
     // broken file is logged by the loader and leaves its list empty.

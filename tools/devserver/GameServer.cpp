@@ -12,6 +12,7 @@
 #include "messages/KORVAN.h"
 #include "messages/LOGIN.h"
 #include "messages/MsgHeader.h"
+#include "messages/ORDER.h"
 #include "messages/PLAYERINFO.h"
 #include "net/Frame.h"
 #include "sproto/DecodeError.h"
@@ -202,6 +203,8 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
             return game->ChangeMap();
         case 3042:
             return game->ClaimMapReward(KORVAN_CS_MAP_REWARD_PROTO(body).id());
+        case 3044:
+            return game->GuideDone(KORVAN_CS_GUIDE_PROTO(body).guide());
         case 3046:
             return game->OpenEnvelope();
         case 3048:
@@ -212,6 +215,10 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
             return game->Reform();
         case 5005:
             return game->LevelUp();
+        case 8001:
+            return game->ActiveOrderInfo();
+        case 8012:
+            return game->PuzzleOrder();
         case 7511: {
             ACTIVE_CS_EXPECT_MONEY_PROTO expect(body);
             return game->ExpectMoney(

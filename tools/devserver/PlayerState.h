@@ -84,6 +84,9 @@ struct PlayerState {
     int visitTurns = 0;  // attacks or thefts left on the visited board
     bool giftCards = false;
     std::array<bool, 4> giftOpened{};
+
+    // The tutorial step the player is on; a step without a row is past the last one.
+    int guideStep = 1;
 };
 
 }  // namespace diceboard::devserver
