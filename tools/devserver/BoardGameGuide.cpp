@@ -55,14 +55,6 @@ BoardGame::Frames BoardGame::GuideDone(int key) {
     return {PackSproto(next)};
 }
 
-BoardGame::Frames BoardGame::ActiveOrderInfo() const {
-    ORDER_SC_ACTIVE_INFO_PROTO info;
-    info.set_status(0);
-    info.set_expire(0);
-    info.set_queue(0);
-    return {PackSproto(info)};
-}
-
 BoardGame::Frames BoardGame::PuzzleOrder() const {
     ORDER_SC_PUZZLE_PROTO order;
     order.set_status(0);

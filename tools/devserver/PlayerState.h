@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "TaskState.h"
+
 namespace diceboard::devserver {
 
 // Everything the game server holds for one player between requests.
@@ -84,6 +86,8 @@ struct PlayerState {
     int visitTurns = 0;  // attacks or thefts left on the visited board
     bool giftCards = false;
     std::array<bool, 4> giftOpened{};
+
+    TaskState tasks;
 
     // The tutorial step the player is on; a step without a row is past the last one.
     int guideStep = 1;

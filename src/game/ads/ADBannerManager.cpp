@@ -6,13 +6,16 @@
 
 #include "game/activity/ActivityManager.h"
 #include "game/activity/OpenManager.h"
-#include "game/ads/StartupWindows.h"
 #include "game/player/PlayerManager.h"
 #include "messages/ORDER.h"
 #include "shell/EventManager.h"
 #include "shell/GameManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
+#include "views/ENAddition/FUIClockIn2.h"
+#include "views/ENAddition/FUIPiggybank.h"
+#include "windows/features/UIClockIn.h"
+#include "windows/features/UIPiggybank.h"
 
 namespace diceboard {
 
@@ -101,14 +104,16 @@ void ADBannerManager::AutoPopup() {
         CommonHelper::SendData(ORDER_CS_ACTIVE_INFO_PROTO{});
     } else if (entry == kClockIn) {
         if (!IsOpen(kClockIn)) {
-            StartupWindows::OpenClockIn();
+            PanelManager::Instance().ShowPanel<UIClockIn>(ENAddition::FUIClockIn2::CreateGObject(),
+                                                          LayerEnum::Panel, 3);
         }
     } else if (entry == kPuzzles) {
         CommonHelper::SendData(ORDER_CS_PUZZLE_PROTO{});
     } else if (entry == kPiggybank) {
         // The piggy-bank pop-up of a deposit may have opened it on this same close.
         if (!IsOpen(kPiggybank)) {
-            StartupWindows::OpenPiggybank();
+            PanelManager::Instance().ShowPanel<UIPiggybank>(
+                ENAddition::FUIPiggybank::CreateGObject(), LayerEnum::Panel, 3);
         }
     }
 }
