@@ -74,9 +74,6 @@ class BoardGame {
     Frames Reform();
     Frames LevelUp();
 
-    // The activity order's details: none placed.
-    Frames ActiveOrderInfo() const;
-
     // ---- the daily features (BoardGameDaily.cpp) ----
     const DailyState& Daily() const { return daily_; }
     // Empties the piggy bank once its wait is over; before, its record alone.
@@ -96,15 +93,27 @@ class BoardGame {
     // Tasks, gift boxes, seven-day sign-in and targets (BoardGameTasks.cpp).
     // The claim of a seven-day target task without a cash reward.
     Frames ClaimAim(int day, int type);
+    // Cash-out orders (BoardGameOrders.cpp): the list of one balance, one order, its
+    // placing with the payout account, moving it on after a done stage, the retries of a
+    // lapsed stage; the cash-ten order; the phone-puzzle order and its payout. `type` is
+    // the order kind: 0 regular, 3 cash-ten, 4 phone puzzle.
+    Frames OrderList(int mold);
+    Frames OrderGet(int mold, int money);
+    Frames OrderPlace(int mold, int money, const std::string& account);
+    Frames OrderUp(int mold, int money, int type);
+    Frames OrderAgain(int mold, int money, int type, bool lastStage);
+    Frames ActiveInfo();
+    Frames ActiveAddress(const std::string& account);
+    Frames ActiveOut();
+    Frames PuzzleOrder();
+    Frames PuzzleOut(const std::string& address);
 
-    // The tutorial and the start-up pop-ups' requests (BoardGameGuide.cpp).
+    // The tutorial (BoardGameGuide.cpp).
     // The step a player is on, when it has a row of the tutorial table.
     void GuideStep(Frames& out) const;
     // The client reports the step of that key done: the next step follows (past the
     // last one, a step without a row, which ends the tutorial on the client).
     Frames GuideDone(int key);
-    // The phone-puzzle order: none placed yet.
-    Frames PuzzleOrder() const;
 
   private:
     // The task and seven-day records of the start, each only with its table rows.
@@ -155,6 +164,10 @@ class BoardGame {
     void BuildingUpInfo(Frames& out) const;
     void Rotary(Frames& out) const;
     void Music(Frames& out) const;
+    OrderRecord* OrderOf(int mold, int money, int type);
+    void Advance(OrderRecord& order) const;
+    void StartStage(OrderRecord& order, int status) const;
+    void SendOrder(Frames& out, const OrderRecord& order, int type) const;
     const GuideDB* GuideRow(int step) const;
 
     // The daily features' records after the login, and a roll's share of them.
@@ -178,6 +191,7 @@ class BoardGame {
     PlayerState state_;
     DailyRules dailyRules_;
     DailyState daily_;
+    OrderRules orderRules_;
 };
 
 }  // namespace diceboard::devserver

@@ -1,9 +1,8 @@
-// The game server's side of the tutorial and of the requests the start-up pop-ups send.
+// The game server's side of the tutorial.
 #include <algorithm>
 
 #include "BoardGame.h"
 #include "messages/KORVAN.h"
-#include "messages/ORDER.h"
 #include "net/Frame.h"
 
 namespace diceboard::devserver {
@@ -53,14 +52,6 @@ BoardGame::Frames BoardGame::GuideDone(int key) {
     KORVAN_SC_GUIDE_PROTO next;
     next.set_guide(state_.guideStep);
     return {PackSproto(next)};
-}
-
-BoardGame::Frames BoardGame::PuzzleOrder() const {
-    ORDER_SC_PUZZLE_PROTO order;
-    order.set_status(0);
-    order.set_expire(0);
-    order.set_puzzle(state_.puzzle);
-    return {PackSproto(order)};
 }
 
 }  // namespace diceboard::devserver

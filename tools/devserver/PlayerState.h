@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TaskState.h"
+#include "OrderState.h"
 
 namespace diceboard::devserver {
 
@@ -88,6 +89,7 @@ struct PlayerState {
     std::array<bool, 4> giftOpened{};
 
     TaskState tasks;
+    OrderState orders;  // the cash-out orders
 
     // The tutorial step the player is on; a step without a row is past the last one.
     int guideStep = 1;

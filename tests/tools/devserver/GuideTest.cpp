@@ -1,7 +1,7 @@
 // The dev server's tutorial: a new player gets the first step with the login, each
 // reported step brings the next (a step shown by another row's target is reported with
-// that row's key), the last one a step without a row, and the next login no step; the
-// start-up pop-ups' order requests are answered; the web host's promotion replies.
+// that row's key), the last one a step without a row, and the next login no step; and
+// the web host's promotion replies.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 
 #include "DevServerFixture.h"
 #include "WebHostReplies.h"
-#include "messages/ORDER.h"
 
 namespace diceboard::devserver {
 namespace {
@@ -71,16 +70,6 @@ TEST_F(GuideServerTest, AReportOfAnotherStepIsLoggedAndChangesNothing) {
     EXPECT_EQ(Player().guideStep, 2);
     EXPECT_THAT(Steps(Login()), ElementsAre(2)) << "a login sends the step the player is on";
     EXPECT_FALSE(logLines.empty());
-}
-
-TEST_F(GuideServerTest, TheOrderRequestsOfTheStartUpPopUpsAreAnswered) {
-    NewPlayer();
-    auto info = Send(ORDER_CS_ACTIVE_INFO_PROTO{}).One<ORDER_SC_ACTIVE_INFO_PROTO>();
-    EXPECT_EQ(info.status(), 0);
-    EXPECT_TRUE(info.HasStatus());
-    auto puzzle = Send(ORDER_CS_PUZZLE_PROTO{}).One<ORDER_SC_PUZZLE_PROTO>();
-    EXPECT_EQ(puzzle.status(), 0);
-    EXPECT_EQ(puzzle.puzzle(), Player().puzzle);
 }
 
 TEST(WebHostRepliesTest, TheFlagAndThePromotionHaveTheShapesTheClientReads) {
