@@ -108,6 +108,13 @@ class BoardGame {
     Frames PuzzleOrder();
     Frames PuzzleOut(const std::string& address);
 
+    // The tutorial (BoardGameGuide.cpp).
+    // The step a player is on, when it has a row of the tutorial table.
+    void GuideStep(Frames& out) const;
+    // The client reports the step of that key done: the next step follows (past the
+    // last one, a step without a row, which ends the tutorial on the client).
+    Frames GuideDone(int key);
+
   private:
     // The task and seven-day records of the start, each only with its table rows.
     void TaskStartMessages(Frames& out);
@@ -161,6 +168,7 @@ class BoardGame {
     void Advance(OrderRecord& order) const;
     void StartStage(OrderRecord& order, int status) const;
     void SendOrder(Frames& out, const OrderRecord& order, int type) const;
+    const GuideDB* GuideRow(int step) const;
 
     // The daily features' records after the login, and a roll's share of them.
     void DailyStart(Frames& out);
