@@ -10,6 +10,9 @@
 
 #include "FeatureWorld.h"
 #include "messages/ORDER.h"
+#include "shell/ServerDefine.h"
+#include "shell/ServerTable.h"
+#include "shell/UpdateScene.h"
 #include "windows/board/NewUIMoneyEvent.h"
 #include "windows/board/ResultView.h"
 #include "windows/features/UITask.h"
@@ -142,6 +145,53 @@ TEST_F(TaskWindowTest, AClaimRunsThroughPreviewVideoAndResultAndIgnoresTapsWhile
     ASSERT_THAT(Ids(sent), ElementsAre(IdOf<PLAYERINFO_CS_GET_MONEY_PROTO>(),
                                        IdOf<ACTIVE_CS_EXPECT_MONEY_PROTO>()));
     EXPECT_EQ(sent[1].As<ACTIVE_CS_EXPECT_MONEY_PROTO>().mold(), 2);  // reward 3 pays AMZ
+}
+
+TEST_F(TaskWindowTest, ATaskRewardsResultAsksForTheCrossPromotionOnceAsItCloses) {
+    // The server entry allows the promotion; the web host is the loopback server.
+    auto entry = std::make_shared<ServerTable>();
+    entry->Set("host", "ws://x");
+    entry->Set("logo", "1");
+    auto servers = std::make_shared<ServerTable>();
+    servers->Set("dice_1", entry);
+    const auto previousInfo = UpdateScene::ServerInfo;
+    UpdateScene::ServerInfo = servers;
+    const std::string previousHost = ServerDefine::Host();
+    ServerDefine::SetHost(server->HttpUrl(""));
+    server->Route("POST", "/api/logo_page", [](const ::diceboard::testing::TestHttpRequest&) {
+        return ::diceboard::testing::TestHttpReply{200, "{}", "application/json"};
+    });
+    auto pageRequests = [this] {
+        int count = 0;
+        for (const auto& request : server->Requests()) {
+            count += request.path == "/api/logo_page" ? 1 : 0;
+        }
+        return count;
+    };
+
+    PlayerManager::Instance().isLogoMax = false;  // the server allows more promotions
+    Tasks({TaskRow(1, 1, 3, 4)});
+    Daily({{1, 3, 0}});
+    OpenRewardMain();
+    auto window = UITask::Open();
+    ASSERT_NE(window, nullptr);
+    auto preview = std::make_shared<ACTIVE_SC_EXPECT_MONEY_PROTO>();
+    preview->set_mold(1);
+    preview->set_add(30);
+    PlayerManager::Instance().Data->preViewData = preview;
+    // Two previews of pending claims before the result: one request all the same.
+    for (int i = 0; i < 2; ++i) {
+        window->isAction = true;
+        window->OnPreviewAward();
+    }
+    EXPECT_EQ(pageRequests(), 0) << "nothing before the result window closes";
+    EventManager::Instance().TriggerEvent(EventEnum::ResultViewCall);
+    EXPECT_TRUE(::diceboard::testing::PollUntil([&] { return pageRequests() == 1; }));
+    EventManager::Instance().TriggerEvent(EventEnum::ResultViewCall);
+    EXPECT_FALSE(::diceboard::testing::PollUntil([&] { return pageRequests() > 1; },
+                                                 std::chrono::milliseconds(300)));
+    UpdateScene::ServerInfo = previousInfo;
+    ServerDefine::SetHost(previousHost);
 }
 
 TEST_F(TaskWindowTest, ClosingTheCardEndsThePendingClaim) {

@@ -70,6 +70,17 @@ std::vector<TaskDB> RowsOfType(int type) {
     return rows;
 }
 
+// Once the task reward's result window closes, the cross-promotion window may follow.
+// One delegate for every claim, so that it can take itself off the bus at its first call
+// and a second claim before that registers it only once.
+const platform::Delegate<void()>& LogoAfterResult() {
+    static const auto listener = platform::Delegate<void()>::Lambda([] {
+        EventManager::Instance().RemoveEventListener(EventEnum::ResultViewCall, LogoAfterResult());
+        PlayerManager::Instance().ShowLogoPanel();
+    });
+    return listener;
+}
+
 }  // namespace
 
 std::shared_ptr<UITask> UITask::Open() {
@@ -241,10 +252,11 @@ void UITask::OnPreviewAward() {
     auto card = NewUIMoneyEvent::Open();
     if (preview->mold() == kPuzzleMold) {
         card->SetData(kBoxVideo, refresh, {curPuzzleIdx}, "Task");
-    } else if (itemData) {
-        card->SetData(kTaskVideo, refresh, {itemData->id()}, "Task");
     } else {
-        card->SetData(kTaskVideo, refresh, {0}, "Task");
+        card->SetData(kTaskVideo, refresh, {itemData ? itemData->id() : 0}, "Task");
+        auto& bus = EventManager::Instance();
+        bus.RemoveEventListener(EventEnum::ResultViewCall, LogoAfterResult());
+        bus.AddEventListener(EventEnum::ResultViewCall, LogoAfterResult());
     }
     sendProto = nullptr;
 }
