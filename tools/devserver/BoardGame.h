@@ -73,6 +73,9 @@ class BoardGame {
     Frames Reform();
     Frames LevelUp();
 
+    // The lucky wheel's free spin of the day: pays the spin's pending preview.
+    Frames FreeSpin();
+
   private:
     // Cell number -> event id of the current map; empty without rows.
     std::map<int, int> Cells() const;
@@ -103,7 +106,15 @@ class BoardGame {
     void PropMap(Frames& out) const;
     void Building(Frames& out) const;
     void BuildingUpInfo(Frames& out) const;
+    // The lucky wheel and the bet turntable (BoardGameWheel.cpp).
     void Rotary(Frames& out) const;
+    // The lucky wheel of today, started afresh on a new day.
+    PlayerState::LuckyWheel& WheelToday();
+    PlayerState::LuckyWheel WheelOfToday() const;
+    std::int64_t Today() const;
+    PlayerState::Preview LuckySpin(Frames& out);
+    PlayerState::Preview Turntable(Frames& out);
+    Frames LuckyBoxReward(const std::vector<int>& args);
     void Music(Frames& out) const;
 
     const BoardTables& tables_;
