@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace diceboard {
+
+// The run phase of the mini-games.
+enum class RunState : std::int32_t {
+    None = 0,
+    Normal = 2,
+    Runing = 4,
+    WillReduce = 8,
+    Reduce = 16,
+    Result = 64,
+};
+
+}  // namespace diceboard
