@@ -102,10 +102,17 @@ BoardGame::BoardGame(const BoardTables& tables, const GameRules& rules, std::uin
     state_.amz = rules_.startAMZ;
     state_.dice = rules_.startDice;
     state_.diceCountFrom = clock_();
+    state_.tasks.createdAt = state_.diceCountFrom;
     state_.videoDice = rules_.videoDice;
     state_.mapId = FirstMapId();
     state_.actorId = tables_.roles.empty() ? 1 : tables_.roles.front().id();
     PlaceProps();
+    daily_.piggyPP = dailyRules_.piggyStartPP;
+    daily_.piggyAMZ = dailyRules_.piggyStartAMZ;
+    daily_.piggyOpenAt = clock_() + dailyRules_.piggySeconds;
+    daily_.tickets = dailyRules_.startTickets;
+    daily_.ticketsUntil = clock_() + dailyRules_.ticketSeconds;
+    daily_.rungs.resize(dailyRules_.ladder.size());
 }
 
 // ---- the current board ----------------------------------------------------
@@ -360,12 +367,14 @@ BoardGame::Frames BoardGame::StartMessages() {
     Building(out);
     BuildingUpInfo(out);
     Rotary(out);
+    DailyStart(out);
     PLAYERINFO_SC_SCORE_PROTO score;
     score.set_is_score(1);  // no rating prompt on a dev board
     Add(out, score);
     PLAYERINFO_SC_LOGO_PROTO logo;
     logo.set_logo(0);
     Add(out, logo);
+    TaskStartMessages(out);
     return out;
 }
 
@@ -524,6 +533,8 @@ BoardGame::Frames BoardGame::Roll() {
         return out;
     }
     --state_.dice;
+    DailyRoll();
+    ++state_.tasks.rolls;  // shown with the next task records
     // What the last stop left to take is gone with the next roll.
     state_.visit = PlayerState::Visit::None;
     state_.visitTurns = 0;
@@ -726,6 +737,7 @@ void BoardGame::PayPreview(Frames& out, const PlayerState::Preview& preview) {
 
 BoardGame::Frames BoardGame::ExpectMoney(int way, std::optional<int> mold) {
     Frames out;
+    CountPlay(out, way);
     PlayerState::Preview preview{way, kMoldPP, 0};
     switch (way) {
         case 1:  // lucky wheel
@@ -756,12 +768,8 @@ BoardGame::Frames BoardGame::ExpectMoney(int way, std::optional<int> mold) {
         case 5:  // puzzle pieces; the wheel's and the task boxes' choices give more
             preview = {way, kMoldPuzzle, std::max(1, mold.value_or(1))};
             break;
-        case 6:  // task reward
-            preview =
-                mold.value_or(0) == 1
-                    ? PlayerState::Preview{way, kMoldPP, Cash()}
-                    : PlayerState::Preview{way, kMoldDice,
-                                           random_.Between(rules_.giftDiceMin, rules_.giftDiceMax)};
+        case 6:  // task reward: PP for mold 1, AMZ otherwise
+            preview = {way, mold.value_or(0) == 1 ? kMoldPP : kMoldAMZ, Cash()};
             break;
         case 7:  // a cash cell of the board
             preview = {way, mold.value_or(kMoldPP) == kMoldAMZ ? kMoldAMZ : kMoldPP, Cash()};
@@ -779,7 +787,13 @@ BoardGame::Frames BoardGame::ExpectMoney(int way, std::optional<int> mold) {
 }
 
 BoardGame::Frames BoardGame::VideoReward(int placement, const std::vector<int>& args) {
+    if (auto daily = DailyVideo(placement, args)) {
+        return std::move(*daily);
+    }
     Frames out;
+    if (TaskVideo(out, placement, args)) {
+        return out;
+    }
     if (placement == kAttackAgainPlacement) {
         if (state_.visit == PlayerState::Visit::Attack) {
             ++state_.visitTurns;  // the client attacks again

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BoardTables.h"
+#include "DailyState.h"
 #include "GameRandom.h"
 #include "GameRules.h"
 #include "PlayerState.h"
@@ -73,10 +74,50 @@ class BoardGame {
     Frames Reform();
     Frames LevelUp();
 
+    // The activity order's details: none placed.
+    Frames ActiveOrderInfo() const;
+
+    // ---- the daily features (BoardGameDaily.cpp) ----
+    const DailyState& Daily() const { return daily_; }
+    // Empties the piggy bank once its wait is over; before, its record alone.
+    Frames PiggyGet();
+    // Today's clock-in; the fourth needs the day's videos. A refusal sends the record.
+    Frames ClockIn();
+    // A ladder row's free and third rewards, once the row is reached and not yet taken.
+    Frames FreeADClaim(int adFreeId);
+    Frames FreeADBuy(int adFreeId);
+    // A granted video of a daily placement (a privilege, the ladder's super reward); none
+    // for the other placements.
+    std::optional<Frames> DailyVideo(int placement, const std::vector<int>& args);
+    // A video skipped with an ad-free ticket spends one.
+    Frames SpendTicket();
+    // A watched video counts toward the day's videos.
+    Frames VideoWatched();
+    // Tasks, gift boxes, seven-day sign-in and targets (BoardGameTasks.cpp).
+    // The claim of a seven-day target task without a cash reward.
+    Frames ClaimAim(int day, int type);
+
     // The lucky wheel's free spin of the day: pays the spin's pending preview.
     Frames FreeSpin();
 
   private:
+    // The task and seven-day records of the start, each only with its table rows.
+    void TaskStartMessages(Frames& out);
+    // A played turntable or slot machine (the preview's source) is counted.
+    void CountPlay(Frames& out, int way);
+    // A granted video is counted and the placements of the tasks and the seven-day
+    // features are served; true when nothing else is to be paid for it.
+    bool TaskVideo(Frames& out, int placement, const std::vector<int>& args);
+    // Progress of a task table kind (`success_type`) and of a seven-day target kind.
+    int TaskProgress(int successType) const;
+    int AimProgress(int type) const;
+    int LoginDay() const;
+    bool SignedToday() const;
+    void TaskRecords(Frames& out) const;
+    void ActivityRecords(Frames& out) const;
+    // Marks a finished seven-day task claimed; false when it cannot be claimed.
+    bool TakeAim(int day, int type, bool cash);
+
     // Cell number -> event id of the current map; empty without rows.
     std::map<int, int> Cells() const;
     int FirstMapId() const;
@@ -111,11 +152,23 @@ class BoardGame {
     // The lucky wheel of today, started afresh on a new day.
     PlayerState::LuckyWheel& WheelToday();
     PlayerState::LuckyWheel WheelOfToday() const;
-    std::int64_t Today() const;
     PlayerState::Preview LuckySpin(Frames& out);
     PlayerState::Preview Turntable(Frames& out);
     Frames LuckyBoxReward(const std::vector<int>& args);
     void Music(Frames& out) const;
+
+    // The daily features' records after the login, and a roll's share of them.
+    void DailyStart(Frames& out);
+    void DailyRoll();
+    void DailyDay();
+    std::int64_t Day() const;
+    void ActivityBase(Frames& out) const;
+    void PiggyRecord(Frames& out) const;
+    void PrivilegeRecord(Frames& out) const;
+    void ClockRecord(Frames& out) const;
+    void FreeADRecord(Frames& out) const;
+    void PayDaily(Frames& out, int kind, int amount);
+    int PrivilegeSeconds(int id) const;
 
     const BoardTables& tables_;
     const GameRules& rules_;
@@ -123,6 +176,8 @@ class BoardGame {
     Log log_;
     GameRandom random_;
     PlayerState state_;
+    DailyRules dailyRules_;
+    DailyState daily_;
 };
 
 }  // namespace diceboard::devserver

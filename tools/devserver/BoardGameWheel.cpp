@@ -16,7 +16,6 @@ constexpr int kMoldAMZ = 2;
 constexpr int kMoldPuzzle = 7;
 constexpr int kLuckySpinWay = 1;
 constexpr int kBoxWay = 5;
-constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 // Spins of the day from which each progress box may be claimed.
 constexpr std::array<int, 2> kBoxThresholds = {3, 7};
 
@@ -27,16 +26,12 @@ void Add(BoardGame::Frames& out, const Message& message) {
 
 }  // namespace
 
-std::int64_t BoardGame::Today() const {
-    return clock_() / kSecondsPerDay;
-}
-
 PlayerState::LuckyWheel BoardGame::WheelOfToday() const {
-    if (state_.luckyWheel.day == Today()) {
+    if (state_.luckyWheel.day == Day()) {
         return state_.luckyWheel;
     }
     PlayerState::LuckyWheel fresh;
-    fresh.day = Today();
+    fresh.day = Day();
     return fresh;
 }
 

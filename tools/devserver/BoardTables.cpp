@@ -10,7 +10,8 @@ BoardTables BoardTables::Load(const std::filesystem::path& assetRoot) {
     DBManager& db = DBManager::Instance();
     db.dbPath = DBManager::FolderFor(false, LangEnum::EN);
     for (const char* name : {"MapsDB", "EventDB", "GoalDB", "MapsOpenDB", "RandomEventDB", "PropDB",
-                             "RoleDB", "BuildingDB", "TurntableDB", "TigerListDB"}) {
+                             "RoleDB", "BuildingDB", "TurntableDB", "TigerListDB",
+                             "ActivityPrivilegeDB", "TaskDB", "ActivityTaskDB"}) {
         db.InitTable(name);
     }
     BoardTables tables;
@@ -24,6 +25,9 @@ BoardTables BoardTables::Load(const std::filesystem::path& assetRoot) {
     tables.buildings = db.GetBuildingDB();
     tables.turntable = db.GetTurntableDB();
     tables.tigerList = db.GetTigerListDB();
+    tables.privileges = db.GetActivityPrivilegeDB();
+    tables.tasks = db.GetTaskDB();
+    tables.activityTasks = db.GetActivityTaskDB();
     return tables;
 }
 

@@ -20,6 +20,9 @@ struct BoardTables {
     std::vector<BuildingDB> buildings;
     std::vector<TurntableDB> turntable;
     std::vector<TigerListDB> tigerList;
+    std::vector<ActivityPrivilegeDB> privileges;
+    std::vector<TaskDB> tasks;
+    std::vector<ActivityTaskDB> activityTasks;
 
     // The English tables of an asset root ("<root>/Assets/Res/DB/"). A missing or
     // broken file is logged by the loader and leaves its list empty.

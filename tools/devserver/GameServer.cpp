@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "messages/ACTIVE.h"
+#include "messages/ACTIVITY.h"
 #include "messages/BUILD.h"
 #include "messages/FRAME.h"
 #include "messages/KORVAN.h"
@@ -172,10 +173,16 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
                 log_("video report without a placement: " + report.exp());
                 return {};
             }
-            return game->VideoReward(parameters->first, parameters->second);
+            Frames out = game->VideoReward(parameters->first, parameters->second);
+            if (report.type() == 2) {  // skipped with an ad-free ticket
+                for (auto& frame : game->SpendTicket()) {
+                    out.push_back(std::move(frame));
+                }
+            }
+            return out;
         }
-        case 2511:  // the advert's own count of a video; the reward came with 2509
-            return {};
+        case 2511:  // the advert's own count of a watched video; the reward came with 2509
+            return game->VideoWatched();
         case 2512:
             return game->GetMoney();
         case 3000:
@@ -212,6 +219,18 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
             return game->Reform();
         case 5005:
             return game->LevelUp();
+        case 6003: {
+            ACTIVITY_CS_AIM_PROTO claim(body);
+            return game->ClaimAim(claim.day(), claim.type());
+        }
+        case 6006:
+            return game->ClockIn();
+        case 6008:
+            return game->FreeADClaim(ACTIVITY_CS_AD_FREE_PROTO(body).ad_free_id());
+        case 6011:
+            return game->PiggyGet();
+        case 6017:
+            return game->FreeADBuy(ACTIVITY_CS_AD_BUY_PROTO(body).ad_free_id());
         case 7511: {
             ACTIVE_CS_EXPECT_MONEY_PROTO expect(body);
             return game->ExpectMoney(
@@ -219,6 +238,8 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
         }
         case 7513:
             return game->FreeSpin();
+        case 8001:
+            return game->ActiveOrderInfo();
         default:
             log_("message " + std::to_string(msgId) + " not served");
             return {};

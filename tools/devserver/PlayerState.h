@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "TaskState.h"
+
 namespace diceboard::devserver {
 
 // Everything the game server holds for one player between requests.
@@ -93,6 +95,8 @@ struct PlayerState {
     LuckyWheel luckyWheel;
     bool giftCards = false;
     std::array<bool, 4> giftOpened{};
+
+    TaskState tasks;
 };
 
 }  // namespace diceboard::devserver

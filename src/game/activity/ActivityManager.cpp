@@ -6,7 +6,11 @@
 #include "shell/EventManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
+#include "views/ENAddition/FUIGetFreeAD.h"
+#include "views/ENAddition/FUIPiggybank.h"
 #include "windows/board/ResultView.h"
+#include "windows/features/UIGetFreeAD.h"
+#include "windows/features/UIPiggybank.h"
 
 namespace diceboard {
 
@@ -144,8 +148,8 @@ void ActivityManager::CheckPiggyPopup(std::string /*viewName*/) {
     if (IsOpenWindow(kPiggybankWindow)) {
         return;
     }
-    // The piggy-bank window (UIPiggybank on ENAddition.FUIPiggybank, layer Panel, panel
-    // type 3) opens here once it is part of the client.
+    PanelManager::Instance().ShowPanel<UIPiggybank>(ENAddition::FUIPiggybank::CreateGObject(),
+                                                    LayerEnum::Panel, 3);
 }
 
 void ActivityManager::OnPopupADFree(std::string /*viewName*/) {
@@ -157,8 +161,8 @@ void ActivityManager::OnPopupADFree(std::string /*viewName*/) {
         IsOpenWindow(kFreeADWindow)) {
         return;
     }
-    // The ad-free ladder (UIGetFreeAD on ENAddition.FUIGetFreeAD, layer Panel, panel type 3)
-    // opens here once it is part of the client.
+    PanelManager::Instance().ShowPanel<UIGetFreeAD>(ENAddition::FUIGetFreeAD::CreateGObject(),
+                                                    LayerEnum::Panel, 3);
 }
 
 }  // namespace diceboard

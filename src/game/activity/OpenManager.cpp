@@ -11,7 +11,14 @@
 #include "shell/EventManager.h"
 #include "shell/GameManager.h"
 #include "ui/CommonHelper.h"
+#include "ui/PanelManager.h"
+#include "views/ENAddition/FUIClockIn2.h"
+#include "views/ENAddition/FUIPiggybank.h"
 #include "windows/debug/CMDComponent.h"
+#include "windows/features/UIClockIn.h"
+#include "windows/features/UIPiggybank.h"
+#include "windows/features/UISevenDaySign.h"
+#include "windows/features/UISevenDaytarget.h"
 
 namespace diceboard {
 
@@ -226,14 +233,27 @@ void OpenManager::AutoShowView(int key) {
     }
     SaveAutoIds();
     switch (key) {
+        case 1:
+            UISevenDaySign::Open();
+            break;
+        case 2:
+            UISevenDaytarget::Open();
+            break;
         case 12:
             CommonHelper::SendData(ORDER_CS_PUZZLE_PROTO{});
             break;
-        // The windows of keys 1 (UISevenDaySign on Cash.FUISevenDaySign), 2
-        // (UISevenDaytarget on Cash.FUISevenDaytarget), 11 (UILuckSpin on
-        // ENAddition.FUILuckSpin), 13 (UIClockIn on ENAddition.FUIClockIn2) and 15
-        // (UIPiggybank on ENAddition.FUIPiggybank, only with a piggy-bank record) open
-        // here, on layer Panel with panel type 3, once they are part of the client.
+        case 13:
+            PanelManager::Instance().ShowPanel<UIClockIn>(ENAddition::FUIClockIn2::CreateGObject(),
+                                                          LayerEnum::Panel, 3);
+            break;
+        case 15:
+            if (ActivityManager::Instance().Data && ActivityManager::Instance().Data->PiggybankData) {
+                PanelManager::Instance().ShowPanel<UIPiggybank>(
+                    ENAddition::FUIPiggybank::CreateGObject(), LayerEnum::Panel, 3);
+            }
+            break;
+        // The window of key 11 (UILuckSpin on ENAddition.FUILuckSpin) opens here, on
+        // layer Panel with panel type 3, once it is part of the client.
         default:
             break;
     }

@@ -22,6 +22,8 @@
 #include "shell/Logger.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
+#include "views/ENAddition/FUIADFreeUseCom.h"
+#include "windows/features/UIFreeADBox.h"
 
 namespace diceboard {
 
@@ -124,8 +126,10 @@ void VideoManager::SendCall(int adId) {
         LookVideo(adId);
         return;
     }
-    // The ad-free ticket box opens here (use: FreeVideo, refuse: LookVideo) once it is
-    // part of the client; until then the request waits.
+    auto box = PanelManager::Instance().ShowPanel<UIFreeADBox>(
+        ENAddition::FUIADFreeUseCom::CreateGObject(), LayerEnum::Top, 3);
+    box->Show(
+        adId, [](int id) { Instance().FreeVideo(id); }, [](int id) { Instance().LookVideo(id); });
 }
 
 void VideoManager::SystemFree(int adId) {

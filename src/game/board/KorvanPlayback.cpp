@@ -1,6 +1,7 @@
 // The second half of the board turn: the pawn's hops over the path with the gains of the
 // cells passed, the lap goal, and the events of the cell where the pawn stops.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "config/DBManager.h"
@@ -22,10 +23,16 @@
 #include "shell/SoundManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
+#include "ui/UIPackageManager.h"
 #include "views/Common/FUIRandomEvent.h"
+#include "views/GetShield/FUIGetShield.h"
 #include "views/Main/FUIPlayEventAni.h"
 #include "views/Main/FUIRedeff.h"
 #include "views/Main/FUIRunEffect.h"
+#include "windows/board/NewUIMoneyEvent.h"
+#include "windows/board/ResultView.h"
+#include "windows/board/UIGetShield.h"
+#include "windows/board/UIGiftCards.h"
 #include "windows/board/UIPlayEventAni.h"
 #include "windows/board/UIRandomEvent.h"
 #include "windows/board/UIRedeff.h"
@@ -240,17 +247,19 @@ void KorvanManager::DelayComplete() {
         return;
     }
     Fire(EventEnum::OnOpenRun);
+    // The goal's reward window continues the path when the player takes the reward.
     if (goalData->prop() == 3 || goalData->prop() == 7) {
         auto preview = std::make_shared<ACTIVE_SC_EXPECT_MONEY_PROTO>();
         preview->set_add(goalData->num());
         if (const auto& player = PlayerManager::Instance().Data) {
             player->preViewData = preview;
         }
+        ResultView::Show()->ShowGet(
+            goalData->prop(), goalData->num(), [this] { ContinuePlay(); }, true);
+    } else {
+        UIGiftCards::Open()->SetData(goalData, [this] { ContinuePlay(); });
     }
     Fire(EventEnum::OnTurnTag);
-    // The goal's reward window continues the path when the player takes the reward;
-    // until there is one to show, the path goes on at once.
-    ContinuePlay();
 }
 
 // ---- the last cell ---------------------------------------------------------------
@@ -339,9 +348,31 @@ void KorvanManager::SpecialEvents(KorvanEvent key, int value, int addV) {
                 player.isFreeVideo = key == KorvanEvent::PP;
                 VideoManager::Instance().ShowAD(adId, nullptr, {444});
                 VostrelSDKUtils::getInstance().stuffRewardPageImpressionFree();
+            } else {
+                NewUIMoneyEvent::Open()->SetData(adId, nullptr, {});
             }
             break;
         }
+        case KorvanEvent::PuzzleEvent:
+            NewUIMoneyEvent::Open()->SetData(53, nullptr, {});
+            break;
+        case KorvanEvent::SHIELD: {
+            static const std::function<void()> openShield = [] {
+                PanelManager::Instance().ShowPanel<UIGetShield>(
+                    GetShield::FUIGetShield::CreateGObject(), LayerEnum::Top, 3);
+            };
+            UIPackageManager::Instance().AddPackage("GetShield", openShield);
+            break;
+        }
+        case KorvanEvent::RANDOM: {
+            auto window = PanelManager::Instance().ShowPanel<UIRandomEvent>(
+                Common::FUIRandomEvent::CreateGObject(), LayerEnum::Tips, 3);
+            window->SetRandom(value, addV);
+            break;
+        }
+        case KorvanEvent::Gift:
+            UIGiftCards::Open()->SetData(std::nullopt, nullptr);
+            break;
         case KorvanEvent::ATK:
         case KorvanEvent::STEAL:
             StartTrip(key);

@@ -29,6 +29,8 @@
 #include "ui/CommonHelper.h"
 #include "ui/FUI.h"
 #include "ui/PanelManager.h"
+#include "views/Common/FUIEventDesc.h"
+#include "windows/board/UIEventDesc.h"
 #include "windows/board/UIOtherTop.h"
 
 namespace diceboard {
@@ -347,7 +349,11 @@ void MapManager::ShowEventTips(const std::string& gridName) {
     const auto& props = PropManager::Instance();
     if (props.IsClear || props.IsPriview) {
         EventManager::Instance().TriggerEvent(EventEnum::OnSelectGrid, *n);
+        return;
     }
+    auto bubble = PanelManager::Instance().ShowPanel<UIEventDesc>(
+        Common::FUIEventDesc::CreateGObject(), LayerEnum::Tips, 0);
+    bubble->SetData(GetGrid(*n, true));
 }
 
 std::shared_ptr<MapGrid> MapManager::OnBoard(int n) const {

@@ -17,9 +17,18 @@
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/Main/FUIDiceGet.h"
+#include "views/Cash/FUIPrivilege.h"
+#include "views/ENAddition/FUIClockIn2.h"
+#include "views/ENAddition/FUIPiggybank.h"
 #include "views/Main/FUIShowPoint.h"
 #include "windows/board/UIDiceGet.h"
 #include "windows/board/UIShowPoint.h"
+#include "windows/features/UIClockIn.h"
+#include "windows/features/UIPiggybank.h"
+#include "windows/features/UIPrivilege.h"
+#include "windows/features/UISevenDaySign.h"
+#include "windows/features/UISevenDaytarget.h"
+#include "windows/features/UITask.h"
 #include "windows/main/MainLeftComponent.h"
 #include "windows/main/UIMain.h"
 
@@ -224,15 +233,36 @@ void MainBottomComponent::OnAddDice() {
                                                   LayerEnum::Panel, 3);
 }
 
-// The feature windows behind these buttons are not part of the client yet; each opens
-// from its handler once it is.
-void MainBottomComponent::OnTaskClick() {}
+void MainBottomComponent::OnTaskClick() {
+    UITask::Open();
+}
+
+void MainBottomComponent::OnClickAim() {
+    UISevenDaytarget::Open();
+}
+
+void MainBottomComponent::OnClickSign() {
+    UISevenDaySign::Open();
+}
+
+// The lucky spin window is not part of the client yet; it opens from here once it is.
 void MainBottomComponent::OnClickLuckySpine() {}
-void MainBottomComponent::OnClickPrivilege() {}
-void MainBottomComponent::OnClickAim() {}
-void MainBottomComponent::OnClickSign() {}
-void MainBottomComponent::OnClickClock() {}
-void MainBottomComponent::OnClickPiggy() {}
+
+void MainBottomComponent::OnClickPrivilege() {
+    PanelManager::Instance().ShowPanel<UIPrivilege>(Cash::FUIPrivilege::CreateGObject(),
+                                                    LayerEnum::Panel, 3);
+}
+
+void MainBottomComponent::OnClickClock() {
+    PanelManager::Instance().ShowPanel<UIClockIn>(ENAddition::FUIClockIn2::CreateGObject(),
+                                                  LayerEnum::Panel, 3);
+}
+
+void MainBottomComponent::OnClickPiggy() {
+    PanelManager::Instance().ShowPanel<UIPiggybank>(ENAddition::FUIPiggybank::CreateGObject(),
+                                                    LayerEnum::Panel, 3);
+}
+
 void MainBottomComponent::OnClickSetting(EventContext& /*context*/) {
     PanelManager::Instance().ShowPanel<MainLeftComponent>(Main::FUIMainLeft::CreateGObject(),
                                                           LayerEnum::Panel, 3);

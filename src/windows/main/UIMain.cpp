@@ -11,6 +11,9 @@
 #include "shell/SoundManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/LayerManager.h"
+#include "ui/PanelManager.h"
+#include "views/ENAddition/FUIGetFreeAD.h"
+#include "windows/features/UIGetFreeAD.h"
 #include "windows/main/ArrowFlagComponent.h"
 #include "windows/main/MainBottomComponent.h"
 #include "windows/main/MainTopComponent.h"
@@ -139,7 +142,8 @@ void UIMain::OnClickFreeAd(EventContext& /*context*/) {
     if (!OpenManager::Instance().GetVisible(16)) {
         return;
     }
-    // The ad-free ticket window is not part of the client yet; it opens here once it is.
+    PanelManager::Instance().ShowPanel<UIGetFreeAD>(ENAddition::FUIGetFreeAD::CreateGObject(),
+                                                    LayerEnum::Panel, 3);
 }
 
 void UIMain::SetPlayeCall() {
