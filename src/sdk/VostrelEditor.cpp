@@ -93,7 +93,7 @@ void VostrelEditor::setInterstitialAdListener(
 }
 
 bool VostrelEditor::hasInterstitialAd(const std::string& /*gameEntry*/) {
-    return true;
+    return options_.advertsReady;
 }
 
 void VostrelEditor::showInterstitialAd(const std::string& gameEntry) {
@@ -111,7 +111,7 @@ void VostrelEditor::setRewardedVideoAdListener(
 }
 
 bool VostrelEditor::hasRewardedVideoAd(const std::string& /*gameEntry*/) {
-    return true;
+    return options_.advertsReady;
 }
 
 void VostrelEditor::showRewardedVideoAd(const std::string& gameEntry) {

@@ -20,6 +20,9 @@ struct VostrelEditorOptions {
     std::vector<SwitchReport> switchReports{{1.5, false}, {8.0, true}};
     double inviteCodeDelay = 1.5;
     std::string inviteCode = "test_inviteCode";
+    // Whether a rewarded video and an interstitial are ready to show; false stands for
+    // a phone without adverts.
+    bool advertsReady = true;
 
     // The setting's text:
     //   "" or "default"    off after 1.5 s, on after 8 s

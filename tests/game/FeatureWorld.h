@@ -123,8 +123,8 @@ class FeatureWorld : public RewardWorld {
         auto socket = std::make_shared<WebSocket>(server->WsUrl("/"));
         GameManager::Instance().socket = socket;
         socket->Connect();
-        EXPECT_TRUE(::diceboard::testing::PollUntil(
-            [&] { return socket->state() == WebSocket::Open; }));
+        EXPECT_TRUE(
+            ::diceboard::testing::PollUntil([&] { return socket->state() == WebSocket::Open; }));
     }
 
     ~FeatureWorld() override {
@@ -172,7 +172,9 @@ class FeatureWorld : public RewardWorld {
         auto ctrl = com ? com->GetController(controller) : nullptr;
         return ctrl ? ctrl->selectedIndex() : -1;
     }
-    static bool IsOpen(const char* name) { return PanelManager::Instance().GetFUI(name) != nullptr; }
+    static bool IsOpen(const char* name) {
+        return PanelManager::Instance().GetFUI(name) != nullptr;
+    }
 
     std::shared_ptr<ScriptedAnswers> answers = std::make_shared<ScriptedAnswers>();
 

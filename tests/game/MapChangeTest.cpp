@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "TripWorld.h"
+#include "messages/PLAYERINFO.h"
+#include "windows/board/ResultView.h"
 #include "windows/common/UIBox.h"
 
 namespace diceboard::gametest {
@@ -45,11 +47,17 @@ TEST_F(MapChangeTest, ALapThatOpensAMapAsksFirstThenDrawsTheNewBoardOnlyBehindTh
             }
         }));
     Roll();
+    // The lap goal of lap 1 comes first: its reward card releases the input, and the last
+    // cell's lap waits until the reward is taken.
+    ASSERT_TRUE(StepUntil("open RedResult"));
+    EXPECT_EQ(Count("OnTurnTag"), 1);
+    Step(60);
+    EXPECT_EQ(Count("open Box"), 0);
+    EXPECT_FALSE(ServerGot(IdOf<KORVAN_CS_CHANGE_MAP_PROTO>()));
+    ASSERT_TRUE(Click(ResultView::Show()->get01Btn->self));
     ASSERT_TRUE(StepUntil("open Box"));
     EXPECT_TRUE(askedBeforeBox) << "the change-map request goes out before the box opens";
     EXPECT_TRUE(KorvanManager::Instance().isExistChangeMapTips);
-    // The lap goal of lap 1 came first and released the input; the map waits for the box.
-    EXPECT_EQ(Count("OnTurnTag"), 1);
     auto box = PanelManager::Instance().GetPanel<UIBox>("Box");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->box->descText->text(), "Lap 1: a new map opens!");
@@ -89,7 +97,8 @@ TEST_F(MapChangeTest, ALapThatOpensAMapAsksFirstThenDrawsTheNewBoardOnlyBehindTh
     EXPECT_TRUE(InputOpen());
     EXPECT_EQ(Count("OnKORVAN_MAP_UPDATA"), 1);
     EXPECT_THAT(Received(),
-                ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>(), IdOf<KORVAN_CS_CHANGE_MAP_PROTO>()));
+                ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>(), IdOf<PLAYERINFO_CS_GET_MONEY_PROTO>(),
+                            IdOf<KORVAN_CS_CHANGE_MAP_PROTO>()));
 }
 
 TEST_F(MapChangeTest, TheBoxOfALapWithoutAGoalCanBeConfirmedThoughTheRollLockedTheInput) {

@@ -10,6 +10,8 @@
 
 #include "RewardWorld.h"
 #include "windows/board/UIEventDesc.h"
+#include "ui/CameraManager.h"
+#include "platform/scene/Input.h"
 #include "windows/board/UIGetShield.h"
 #include "windows/board/UIRandomEvent.h"
 #include "windows/board/UIRedResult.h"
@@ -380,6 +382,24 @@ TEST_F(EventDescTest, TheNextPressOfTheScreenClosesTheBubble) {
     EventManager::Instance().TriggerEvent(EventEnum::OnClickScreen);
     EXPECT_FALSE(IsOpen(bubble));
     EXPECT_EQ(Listeners(EventEnum::OnClickScreen), 0u);
+}
+
+TEST_F(EventDescTest, ATouchOnACellsEventIconOpensItsBubbleUntilTheNextPress) {
+    auto touch = [](const platform::scene::Vector3& world) {
+        platform::scene::Input::PressPointer(
+            CameraManager::Instance().MainCamrea->WorldToScreenPoint(world), false);
+    };
+    touch(Cell(3)->eventIcon->FindChild("Icon")->position());
+    Frames(1);
+    auto bubble = PanelManager::Instance().GetPanel<UIEventDesc>("EventDesc");
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->layer, LayerEnum::Tips);
+    EXPECT_EQ(bubble->nameText->text(), "Game Room");
+
+    touch({-10, 4, 0});  // above the board: nothing there
+    Frames(1);
+    EXPECT_FALSE(IsOpen(bubble));
+    EXPECT_EQ(PanelManager::Instance().GetFUI("EventDesc"), nullptr);
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ using ::testing::IsEmpty;
 
 class SevenDayTest : public FeatureWorld {
   protected:
-    static std::shared_ptr<ACTIVITY_SC_SIGN_PROTO> SignRecord(int signIn, int today,
-                                                              std::vector<std::pair<int, int>> rewards = {}) {
+    static std::shared_ptr<ACTIVITY_SC_SIGN_PROTO> SignRecord(
+        int signIn, int today, std::vector<std::pair<int, int>> rewards = {}) {
         auto sign = std::make_shared<ACTIVITY_SC_SIGN_PROTO>();
         sign->set_sign_in(signIn);
         sign->set_today_sign(today);
@@ -48,11 +48,12 @@ class SevenDayTest : public FeatureWorld {
         return sign;
     }
     static void Sign(int signIn, int today, std::vector<std::pair<int, int>> rewards = {}) {
-        ActivityManager::Instance().Data->SetSignData(SignRecord(signIn, today, std::move(rewards)));
+        ActivityManager::Instance().Data->SetSignData(
+            SignRecord(signIn, today, std::move(rewards)));
     }
-    static std::shared_ptr<ACTIVITY_SC_AIM_PROTO> AimRecord(int totalLogin,
-                                                            const std::vector<std::array<int, 3>>& flags,
-                                                            int fraction = 0, int rate = 0) {
+    static std::shared_ptr<ACTIVITY_SC_AIM_PROTO> AimRecord(
+        int totalLogin, const std::vector<std::array<int, 3>>& flags, int fraction = 0,
+        int rate = 0) {
         auto aim = std::make_shared<ACTIVITY_SC_AIM_PROTO>();
         aim->set_total_login(totalLogin);
         std::vector<ACTIVITY_SC_AIM_LIST> days;
@@ -282,7 +283,8 @@ TEST_F(SevenDayTest, ClaimsSendTheRowsDayAndTypeOrAskForTheCashVideo) {
     EXPECT_EQ(ToastText(), "+5 points");
     ASSERT_TRUE(Click(ItemButton(window->listNode, 0)));  // no lock: the tap is sent again
     auto sent = Fresh();
-    ASSERT_THAT(Ids(sent), ElementsAre(IdOf<ACTIVITY_CS_AIM_PROTO>(), IdOf<ACTIVITY_CS_AIM_PROTO>()));
+    ASSERT_THAT(Ids(sent),
+                ElementsAre(IdOf<ACTIVITY_CS_AIM_PROTO>(), IdOf<ACTIVITY_CS_AIM_PROTO>()));
     EXPECT_EQ(sent[0].As<ACTIVITY_CS_AIM_PROTO>().day(), 3);
     EXPECT_EQ(sent[0].As<ACTIVITY_CS_AIM_PROTO>().type(), 1);
 
@@ -354,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Types, TargetGotoTest, ::testing::ValuesIn(kGotoCases))
 struct BarCase {
     int rate;
     int page;
-    std::string title;
+    std::string title;  // at rate 0 the toolkit's own title of the untouched bar
 };
 
 class TargetBarTest : public SevenDayTest, public ::testing::WithParamInterface<BarCase> {};
@@ -370,11 +372,12 @@ TEST_P(TargetBarTest, TheCashBarShowsTheRateInPercentOnlyWhenThereIsOne) {
         EXPECT_EQ(window->videoBar->self->value(), c.rate);
     }
     ASSERT_TRUE(Click(window->cashBtn->self));
-    EXPECT_EQ(ToastText(), c.rate != 0 ? "Cash is on its way" : "Finish tasks to fill the cash bar");
+    EXPECT_EQ(ToastText(),
+              c.rate != 0 ? "Cash is on its way" : "Finish tasks to fill the cash bar");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, TargetBarTest,
-                         ::testing::Values(BarCase{0, 0, ""}, BarCase{1234, 1, "12.34%"},
+                         ::testing::Values(BarCase{0, 0, "0%"}, BarCase{1234, 1, "12.34%"},
                                            BarCase{10000, 1, "100%"}));
 
 }  // namespace

@@ -59,7 +59,8 @@ class TaskWindowTest : public FeatureWorld {
     }
     // The list position of a task row.
     static int Position(const std::shared_ptr<UITask>& window, int id) {
-        const auto& rows = window->ctrl->selectedIndex() == 0 ? window->taskCfg : window->achieveCfg;
+        const auto& rows =
+            window->ctrl->selectedIndex() == 0 ? window->taskCfg : window->achieveCfg;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].id() == id) {
                 return static_cast<int>(i);
@@ -87,18 +88,17 @@ TEST_F(TaskWindowTest, AClaimRunsThroughPreviewVideoAndResultAndIgnoresTapsWhile
         m.set_mold(1);
         m.set_add(30);
     })});
-    answers->On<PLAYERINFO_CS_VIDEO_REWARD_PROTO>(
-        {Reply<TASK_SC_DAILY_PROTO>([](auto& m) {
-             TASK_SC_DAILY_LIST row;
-             row.set_task_id(1);
-             row.set_num(3);
-             row.set_is_reward(1);
-             m.set_list({row});
-         }),
-         Reply<ACTIVE_SC_MONEY_ADD_PROTO>([](auto& m) {
-             m.set_mold(1);
-             m.set_add(30);
-         })});
+    answers->On<PLAYERINFO_CS_VIDEO_REWARD_PROTO>({Reply<TASK_SC_DAILY_PROTO>([](auto& m) {
+                                                       TASK_SC_DAILY_LIST row;
+                                                       row.set_task_id(1);
+                                                       row.set_num(3);
+                                                       row.set_is_reward(1);
+                                                       m.set_list({row});
+                                                   }),
+                                                   Reply<ACTIVE_SC_MONEY_ADD_PROTO>([](auto& m) {
+                                                       m.set_mold(1);
+                                                       m.set_add(30);
+                                                   })});
     OpenRewardMain();
     auto window = UITask::Open();
     ASSERT_NE(window, nullptr);
@@ -177,9 +177,9 @@ struct RowCase {
     int progress;
     int claimed;
     int reward;
-    int page;       // the get button's controller
+    int page;  // the get button's controller
     int barValue;
-    int mold;       // of the claim sent, 0 for none
+    int mold;  // of the claim sent, 0 for none
     bool closes;
 };
 

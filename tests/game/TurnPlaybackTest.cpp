@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TurnWorld.h"
+#include "windows/board/ResultView.h"
 #include "platform/uikit/UIRuntime.h"
 #include "windows/board/UIDiceAni0.h"
 #include "windows/board/UIDiceAni1.h"
@@ -172,13 +173,21 @@ TEST_F(TurnPlaybackTest, TheLastLapMessageOfATurnDecidesItsGoal) {
     EXPECT_EQ(Korvan().goalData->id(), 2);
 }
 
-TEST_F(TurnPlaybackTest, ALapGoalHandsTheTurnBackBeforeTheLastCellPlays) {
+TEST_F(TurnPlaybackTest, ALapGoalHandsTheTurnBackAndTheLastCellWaitsForItsReward) {
     SendMap(1, 8);
     events.clear();
     Deliver(Lap(1, 1));  // goal 1: five of kind 3
     Deliver(Gold(1, 40, 1040));
     Deliver(DiceResult(1));
-    ASSERT_TRUE(StepUntil("OnTurnNumText"));
+    ASSERT_TRUE(StepUntil("open RedResult"));
+    Step(120);
+    EXPECT_THAT(Only({"OnOpenRun", "OnTurnTag", "OnTurnNumText"}),
+                ElementsAre("OnOpenRun", "OnTurnTag"))
+        << "the last cell waits until the reward is taken";
+    auto result = ResultView::Show();
+    EXPECT_EQ(result->propId, 3);
+    EXPECT_EQ(result->awardCom->rewardText->text(), "5");
+    ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(result->get01Btn->self));
     EXPECT_THAT(Only({"OnOpenRun", "OnTurnTag", "OnTurnNumText"}),
                 // the goal, then the lap that opens no map and the gold
                 ElementsAre("OnOpenRun", "OnTurnTag", "OnOpenRun", "OnOpenRun", "OnTurnNumText"));

@@ -154,6 +154,32 @@ TEST_F(VideoSubstituteTest, AWatchedVideoIsReportedToTheServerOnALaterFrame) {
     EXPECT_THAT(video.args, IsEmpty());
 }
 
+TEST_F(VideoSubstituteTest, WithoutAnAdvertTheSubstituteShowsNothingAndAToastSaysSo) {
+    VostrelSDK::DestroyForTests();
+    VostrelEditorOptions none;
+    none.advertsReady = false;
+    VostrelSDK::SetSubstituteOptions(none);
+    Record(EventEnum::OnVideoLoading);
+    int calls = 0;
+    video.ShowAD(5, [&calls] { ++calls; }, {7});
+    Frames(3);
+    EXPECT_FALSE(log.Contains("ShowRewardVideoAd"));
+    EXPECT_FALSE(log.Contains("ShowInterstitialAd"));
+    EXPECT_EQ(ToastText(), "No video right now. Please try again later.");
+    EXPECT_THAT(TakeEvents(), ElementsAre("OnVideoLoading"));
+    EXPECT_TRUE(log.Contains("Event:  Ad_NoAd"));
+    EXPECT_EQ(calls, 0);
+    EXPECT_THAT(ReceivedSoFar(), IsEmpty());
+
+    // With an advert again, the next request is played and reported.
+    VostrelSDK::DestroyForTests();
+    VostrelSDK::SetSubstituteOptions(VostrelEditorOptions{});
+    video.ShowAD(5, [&calls] { ++calls; }, {8});
+    Frames(2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ReportOf(Received(2)).exp, R"({"id":5,"player_id":1234,"exp1":8})");
+}
+
 // Map 1 of the small board is in free-cash mode with the pawn on cell 1 in the first lap.
 TEST_F(VideoSubstituteTest, TheRouteDecidesTheSkipTypeAndTheCountReport) {
     BuildBoard();

@@ -276,8 +276,8 @@ BoardGame::Frames BoardGame::ClaimAim(int day, int type) {
 }
 
 bool BoardGame::TaskVideo(Frames& out, int placement, const std::vector<int>& args) {
-    ++state_.tasks.videos;
     const int first = args.empty() ? 0 : args.front();
+    bool handled = false;  // nothing else is paid for this video
     switch (placement) {
         case kTaskPlacement: {
             auto found = std::find_if(tables_.tasks.begin(), tables_.tasks.end(),
@@ -286,14 +286,11 @@ bool BoardGame::TaskVideo(Frames& out, int placement, const std::vector<int>& ar
                 TaskProgress(found->success_type()) < found->num()) {
                 log_(state_.openid + ": task " + std::to_string(first) + " cannot be claimed");
                 state_.preview.reset();
-                TaskRecords(out);
-                ActivityRecords(out);
-                return true;
+                handled = true;
+                break;
             }
             state_.tasks.claimedTasks.insert(first);
-            TaskRecords(out);
-            ActivityRecords(out);
-            return false;  // its preview is paid as any other
+            break;  // its preview is paid as any other
         }
         case kBoxPlacement: {
             const int box = first - 1;
@@ -307,44 +304,41 @@ bool BoardGame::TaskVideo(Frames& out, int placement, const std::vector<int>& ar
                 claimedDaily < kBoxPoints[static_cast<std::size_t>(box)]) {
                 log_(state_.openid + ": gift box " + std::to_string(first) + " cannot be opened");
                 state_.preview.reset();
-                return true;
+                handled = true;
+                break;
             }
             state_.tasks.boxesTaken[static_cast<std::size_t>(box)] = true;
-            TaskRecords(out);
-            ActivityRecords(out);
-            return false;
+            break;
         }
         case kSignPlacement: {
+            handled = true;
             if (tables_.activityTasks.empty() || SignedToday()) {
                 log_(state_.openid + " has signed in today already");
-                return true;
+                break;
             }
             const SignReward reward =
                 kSignRewards[static_cast<std::size_t>(state_.tasks.signedDays)];
             ++state_.tasks.signedDays;
             state_.tasks.lastSignedDay = LoginDay();
-            TaskRecords(out);
-            ActivityRecords(out);
             PayPreview(out, {0, MoldOfKind(reward.kind), reward.amount});
             state_.claims.push_back({PlayerState::Claim::Kind::Shown});
-            return true;
+            break;
         }
-        case kAimCashPlacement: {
-            const int type = args.size() > 1 ? args[1] : 0;
-            TakeAim(first, type, true);
-            TaskRecords(out);
-            ActivityRecords(out);
-            return true;
-        }
+        case kAimCashPlacement:
+            handled = true;
+            TakeAim(first, args.size() > 1 ? args[1] : 0, true);
+            break;
         case kAimVideoPlacement:
-            TaskRecords(out);
-            ActivityRecords(out);
-            return true;
+            handled = true;
+            break;
         default:
-            TaskRecords(out);
-            ActivityRecords(out);
-            return false;
+            break;
     }
+    // A video counts once its own claim has been judged.
+    ++state_.tasks.videos;
+    TaskRecords(out);
+    ActivityRecords(out);
+    return handled;
 }
 
 }  // namespace diceboard::devserver

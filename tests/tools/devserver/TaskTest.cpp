@@ -91,7 +91,12 @@ class TaskTest : public DevServerTest {
         }
     }
     static TASK_SC_DAILY_LIST DailyRow(const Answers& answers, int id) {
-        for (const auto& row : answers.All<TASK_SC_DAILY_PROTO>().back().list()) {
+        const auto all = answers.All<TASK_SC_DAILY_PROTO>();
+        if (all.empty()) {
+            ADD_FAILURE() << "no daily list";
+            return {};
+        }
+        for (const auto& row : all.back().list()) {
             if (row.task_id() == id) {
                 return row;
             }
@@ -140,7 +145,7 @@ TEST_F(TaskTest, AFinishedTaskIsPaidOnceThroughItsPreviewAndVideo) {
     EXPECT_EQ(preview.mold(), 1);
     Answers paid = Send(Video(25, {1}));
     EXPECT_EQ(DailyRow(paid, 1).is_reward(), 1);
-    EXPECT_EQ(paid.All<TASK_SC_ACTIVE_PROTO>().back().active(), 1);
+    EXPECT_EQ(paid.One<TASK_SC_ACTIVE_PROTO>().active(), 1);
     auto add = paid.One<ACTIVE_SC_MONEY_ADD_PROTO>();
     EXPECT_EQ(add.mold(), 1);
     EXPECT_EQ(add.add(), preview.add());
@@ -190,7 +195,9 @@ TEST_F(TaskTest, AGiftBoxOpensOnceItsClaimedDailyTasksAreReached) {
     auto preview = Send(Expect(5, 1)).One<ACTIVE_SC_EXPECT_MONEY_PROTO>();
     EXPECT_EQ(preview.mold(), 7);
     Answers opened = Send(Video(50, {1}));
-    EXPECT_EQ(opened.All<TASK_SC_ACTIVE_PROTO>().back().list()[0].is_reward(), 1);
+    const auto boxes = opened.All<TASK_SC_ACTIVE_PROTO>();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().list()[0].is_reward(), 1);
     EXPECT_THAT(opened.Ids(), Contains(kMoneyAdd));
     EXPECT_EQ(Player().puzzle, preview.add());
 
@@ -202,7 +209,9 @@ TEST_F(TaskTest, TheSignInPaysTodaysRewardOnceADay) {
     Start();
     NewPlayer();
     Answers signedIn = Send(Video(27));
-    auto sign = signedIn.All<ACTIVITY_SC_SIGN_PROTO>().back();
+    const auto signs = signedIn.All<ACTIVITY_SC_SIGN_PROTO>();
+    ASSERT_FALSE(signs.empty());
+    const auto& sign = signs.back();
     EXPECT_EQ(sign.sign_in(), 1);
     EXPECT_EQ(sign.today_sign(), 1);
     auto add = signedIn.One<ACTIVE_SC_MONEY_ADD_PROTO>();
@@ -214,9 +223,10 @@ TEST_F(TaskTest, TheSignInPaysTodaysRewardOnceADay) {
 
     now += 24 * 60 * 60;
     Answers nextDay = Send(Video(6));
-    EXPECT_EQ(nextDay.All<ACTIVITY_SC_SIGN_PROTO>().back().sign_in(), 2);
-    EXPECT_EQ(nextDay.All<ACTIVITY_SC_SIGN_PROTO>().back().today_sign(), 0);
-    EXPECT_EQ(nextDay.All<ACTIVITY_SC_AIM_PROTO>().back().total_login(), 2);
+    const auto nextSign = nextDay.One<ACTIVITY_SC_SIGN_PROTO>();
+    EXPECT_EQ(nextSign.sign_in(), 2);
+    EXPECT_EQ(nextSign.today_sign(), 0);
+    EXPECT_EQ(nextDay.One<ACTIVITY_SC_AIM_PROTO>().total_login(), 2);
     auto cash = Send(Video(27)).One<ACTIVE_SC_MONEY_ADD_PROTO>();
     EXPECT_EQ(cash.mold(), 1);  // day 2: PP
     EXPECT_EQ(Player().pp, rules.startPP + cash.add());
@@ -235,7 +245,9 @@ TEST_F(TaskTest, ATargetIsClaimedOnceWhenItsDayIsOpenAndItsGoalMet) {
     EXPECT_THAT(Send(AimClaim(2, 1)).frames, IsEmpty());  // day 2 is not open
 
     Videos(1);  // two videos with the sign-in's
-    auto cash = Send(Video(28, {1, 6})).All<ACTIVITY_SC_AIM_PROTO>().back();
+    const auto aims = Send(Video(28, {1, 6})).All<ACTIVITY_SC_AIM_PROTO>();
+    ASSERT_FALSE(aims.empty());
+    const auto& cash = aims.back();
     EXPECT_EQ(cash.list()[0].reward_2(), 1);
     EXPECT_EQ(cash.seven_fraction(), 10);
     EXPECT_EQ(cash.seven_rate(), 500);
