@@ -74,9 +74,6 @@ class BoardGame {
     Frames Reform();
     Frames LevelUp();
 
-    // The activity order's details: none placed.
-    Frames ActiveOrderInfo() const;
-
     // ---- the daily features (BoardGameDaily.cpp) ----
     const DailyState& Daily() const { return daily_; }
     // Empties the piggy bank once its wait is over; before, its record alone.
@@ -96,6 +93,20 @@ class BoardGame {
     // Tasks, gift boxes, seven-day sign-in and targets (BoardGameTasks.cpp).
     // The claim of a seven-day target task without a cash reward.
     Frames ClaimAim(int day, int type);
+    // Cash-out orders (BoardGameOrders.cpp): the list of one balance, one order, its
+    // placing with the payout account, moving it on after a done stage, the retries of a
+    // lapsed stage; the cash-ten order; the phone-puzzle order and its payout. `type` is
+    // the order kind: 0 regular, 3 cash-ten, 4 phone puzzle.
+    Frames OrderList(int mold);
+    Frames OrderGet(int mold, int money);
+    Frames OrderPlace(int mold, int money, const std::string& account);
+    Frames OrderUp(int mold, int money, int type);
+    Frames OrderAgain(int mold, int money, int type, bool lastStage);
+    Frames ActiveInfo();
+    Frames ActiveAddress(const std::string& account);
+    Frames ActiveOut();
+    Frames PuzzleOrder();
+    Frames PuzzleOut(const std::string& address);
 
     // The lucky wheel's free spin of the day: pays the spin's pending preview.
     Frames FreeSpin();
@@ -156,6 +167,10 @@ class BoardGame {
     PlayerState::Preview Turntable(Frames& out);
     Frames LuckyBoxReward(const std::vector<int>& args);
     void Music(Frames& out) const;
+    OrderRecord* OrderOf(int mold, int money, int type);
+    void Advance(OrderRecord& order) const;
+    void StartStage(OrderRecord& order, int status) const;
+    void SendOrder(Frames& out, const OrderRecord& order, int type) const;
 
     // The daily features' records after the login, and a roll's share of them.
     void DailyStart(Frames& out);
@@ -178,6 +193,7 @@ class BoardGame {
     PlayerState state_;
     DailyRules dailyRules_;
     DailyState daily_;
+    OrderRules orderRules_;
 };
 
 }  // namespace diceboard::devserver

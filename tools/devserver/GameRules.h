@@ -8,7 +8,7 @@ struct GameRules {
     // A new player.
     int startGold = 5000;
     int startDiamond = 10000;
-    int startPP = 0;
+    int startPP = 1000;  // enough for the smallest cash-out order
     int startAMZ = 0;
     int startDice = 3;
     int diceLimit = 50;

@@ -13,6 +13,7 @@
 #include "messages/KORVAN.h"
 #include "messages/LOGIN.h"
 #include "messages/MsgHeader.h"
+#include "messages/ORDER.h"
 #include "messages/PLAYERINFO.h"
 #include "net/Frame.h"
 #include "sproto/DecodeError.h"
@@ -231,6 +232,39 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
             return game->PiggyGet();
         case 6017:
             return game->FreeADBuy(ACTIVITY_CS_AD_BUY_PROTO(body).ad_free_id());
+        case 8001:
+            return game->ActiveInfo();
+        case 8003:
+            return game->ActiveAddress(ORDER_CS_ACTIVE_ADDRESS_PROTO(body).address());
+        case 8004:  // cash-out from the cash-ten window
+        case 8015:  // redeem from its step window
+            return game->ActiveOut();
+        case 8005:
+            return game->OrderList(ORDER_CS_LIST_PROTO(body).mold());
+        case 8007: {
+            ORDER_CS_GET_PROTO get(body);
+            return game->OrderGet(get.mold(), get.money());
+        }
+        case 8009: {
+            ORDER_CS_PLACE_PROTO place(body);
+            return game->OrderPlace(place.mold(), place.money(), place.address());
+        }
+        case 8010: {
+            ORDER_CS_UP_ORDER_PROTO up(body);
+            return game->OrderUp(up.mold(), up.money(), up.type());
+        }
+        case 8011: {
+            ORDER_CS_REDEEM_AGAIN_PROTO again(body);
+            return game->OrderAgain(again.mold(), again.money(), again.type(), false);
+        }
+        case 8012:
+            return game->PuzzleOrder();
+        case 8014:
+            return game->PuzzleOut(ORDER_CS_PUZZLE_OUT_PROTO(body).address());
+        case 8016: {
+            ORDER_CS_CHECK_AGAIN_PROTO check(body);
+            return game->OrderAgain(check.mold(), check.money(), check.type(), true);
+        }
         case 7511: {
             ACTIVE_CS_EXPECT_MONEY_PROTO expect(body);
             return game->ExpectMoney(
@@ -238,8 +272,6 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
         }
         case 7513:
             return game->FreeSpin();
-        case 8001:
-            return game->ActiveOrderInfo();
         default:
             log_("message " + std::to_string(msgId) + " not served");
             return {};

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TaskState.h"
+#include "OrderState.h"
 
 namespace diceboard::devserver {
 
@@ -97,6 +98,7 @@ struct PlayerState {
     std::array<bool, 4> giftOpened{};
 
     TaskState tasks;
+    OrderState orders;  // the cash-out orders
 };
 
 }  // namespace diceboard::devserver

@@ -18,7 +18,17 @@
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/Common/FUIScore.h"
+#include "views/ENAddition/FUICashMore.h"
+#include "views/ENAddition/FUICashStep.h"
+#include "views/ENAddition/FUICashTen01.h"
+#include "views/ENAddition/FUICashTen03.h"
+#include "views/ENAddition/FUIPhonePuzzles2.h"
 #include "windows/board/ResultView.h"
+#include "windows/cashout/UICashMore.h"
+#include "windows/cashout/UICashStep.h"
+#include "windows/cashout/UICashTen.h"
+#include "windows/cashout/UICashTenResult.h"
+#include "windows/cashout/UIPhonePuzzles.h"
 #include "windows/main/UIScore.h"
 
 namespace diceboard {
@@ -39,6 +49,24 @@ bool MainOnTop() {
 
 bool IsOpen(std::string_view window) {
     return PanelManager::Instance().GetFUI(window) != nullptr;
+}
+
+// The open window of that name, else a new one (panel type 3). A window of another class
+// under the name is left alone: nothing is drawn on it.
+template <class T, class View>
+std::shared_ptr<T> ReuseOrOpen(std::string_view name, LayerEnum layer) {
+    auto& panels = PanelManager::Instance();
+    if (auto open = panels.GetFUI(name)) {
+        return std::dynamic_pointer_cast<T>(open);
+    }
+    return panels.ShowPanel<T>(View::CreateGObject(), layer, 3);
+}
+
+void OpenCashTen() {
+    if (auto window = ReuseOrOpen<UICashTen, ENAddition::FUICashTen01>("CashTen01",
+                                                                        LayerEnum::Panel)) {
+        window->RefreshData();
+    }
 }
 
 }  // namespace
@@ -136,7 +164,10 @@ void PlayerManager::SetOrderListData(std::shared_ptr<sproto::SprotoRecord> messa
     if (MainOnTop()) {
         OnCloseViewCall({});
     } else if (IsOpen("CashMore")) {
-        // The cash-out page list redraws itself here once it is part of the client.
+        if (auto list = std::dynamic_pointer_cast<UICashMore>(
+                PanelManager::Instance().GetFUI("CashMore"))) {
+            list->RefreshData();
+        }
     } else {
         // At most one waiting listener: a second one would open the list again after
         // the player has closed it.
@@ -171,15 +202,18 @@ void PlayerManager::ORDER_SC_ACTIVE_INFO_PROTO(std::shared_ptr<sproto::SprotoRec
         return;
     }
     if (info->status() >= 8) {
-        // The activity order window ("CashTen01") opens here once it is part of the client.
+        OpenCashTen();
         return;
     }
     if (finished) {
-        // The activity order result window opens here once it is part of the client.
+        PanelManager::Instance().ShowPanel<UICashTenResult>(
+            ENAddition::FUICashTen03::CreateGObject(), LayerEnum::Panel, 3);
         return;
     }
     if (IsActivityBtn) {
-        // With status 0 the activity order window ("CashTen01") opens here first.
+        if (info->status() == 0) {
+            OpenCashTen();
+        }
         IsActivityBtn = false;
     }
     OpenStepView(3);
@@ -193,9 +227,12 @@ void PlayerManager::OrderScPuzzles(std::shared_ptr<sproto::SprotoRecord> message
             window->RemoveSelf();
         }
         OpenStepView(4);
+        return;
     }
-    // With status 0 the phone-puzzle window ("PhonePuzzles2") opens here once it is part
-    // of the client.
+    if (auto window =
+            ReuseOrOpen<UIPhonePuzzles, ENAddition::FUIPhonePuzzles2>("PhonePuzzles2", CashLayer())) {
+        window->RefreshData();
+    }
 }
 
 void PlayerManager::SetOrderData(std::shared_ptr<sproto::SprotoRecord> message) {
@@ -238,9 +275,10 @@ void PlayerManager::VoiceCall(std::shared_ptr<sproto::SprotoRecord> message) {
 
 // ---- other operations --------------------------------------------------------------
 
-void PlayerManager::OpenStepView(int /*otherId*/) {
-    // The order-step window ("CashStep", on CashLayer()) opens or redraws here once it is
-    // part of the client.
+void PlayerManager::OpenStepView(int otherId) {
+    if (auto window = ReuseOrOpen<UICashStep, ENAddition::FUICashStep>("CashStep", CashLayer())) {
+        window->RefreshData(otherId);
+    }
 }
 
 void PlayerManager::OnMoneyAdd() {
@@ -248,7 +286,7 @@ void PlayerManager::OnMoneyAdd() {
         return;
     }
     isPopupFirst1000 = false;
-    // The activity order window ("CashTen01") opens here once it is part of the client.
+    OpenCashTen();
 }
 
 void PlayerManager::FirstPP1000(std::string /*X*/) {
@@ -265,8 +303,9 @@ void PlayerManager::OnCloseViewCall(std::string /*viewName*/) {
         return;
     }
     EventManager::Instance().RemoveEventListener(EventEnum::OnCloseView, onCloseViewCall_);
-    // The cash-out page list ("CashMore") opens or redraws here once it is part of the
-    // client.
+    if (auto list = ReuseOrOpen<UICashMore, ENAddition::FUICashMore>("CashMore", LayerEnum::Panel)) {
+        list->RefreshData();
+    }
 }
 
 void PlayerManager::ResultViewCall() {

@@ -1,0 +1,30 @@
+#include "windows/cashout/UIHourglass.h"
+
+#include "platform/uikit/Controller.h"
+#include "platform/uikit/Transition.h"
+
+namespace diceboard {
+
+using platform::uikit::Transition;
+
+void UIHourglass::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
+    ENAddition::FUIHourglass::Awake(std::move(go));
+    if (ctrl) {
+        ctrl->set_selectedIndex(1);
+    }
+    if (t0) {
+        t0->SetHook("endFlag", Transition::Callback::Of<&UIHourglass::AniOverCalL>(this));
+    }
+}
+
+void UIHourglass::AniOverCalL() {
+    // The action may close windows, this one among them; keep it alive to the end.
+    auto keep = shared_from_this();
+    if (loadCompleteCall) {
+        auto call = loadCompleteCall;
+        call();
+    }
+    RemoveSelf();
+}
+
+}  // namespace diceboard
