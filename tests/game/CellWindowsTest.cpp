@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -402,6 +403,32 @@ TEST_F(CellWindowsTest, ALapGoalsGiftCardsHoldTheLastCellUntilTheyClose) {
     ASSERT_TRUE(StepUntil("OnTurnNumText", 1));
     EXPECT_NEAR(frame - closed, UIGiftCards::kCloseDelay * 60, 2);
     EXPECT_THAT(Received(), ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>()));
+}
+
+TEST_F(CellWindowsTest, InReviewModeOnlyTheCardsAndTheCloseButtonShow) {
+    auto listeners = [] {
+        const auto& table = EventManager::Instance().EventDic();
+        auto it = table.find(ToString(EventEnum::OnMoneyAdd));
+        return it == table.end() ? 0u : it->second.size();
+    };
+    const auto before = listeners();
+    GameManager::Instance().serverType = 1;
+    int overs = 0;
+    auto cards = UIGiftCards::Open();
+    EXPECT_EQ(listeners(), before + 1);
+    cards->SetData(std::nullopt, [&overs] { ++overs; });
+    auto& com = *cards->viewCom;
+    EXPECT_FALSE(com.progressBar->self->visible());
+    EXPECT_FALSE(com.rewardBtn->self->visible());
+    EXPECT_FALSE(com.propName->visible());
+    EXPECT_TRUE(com.card01->self->visible());
+    GameManager::Instance().serverType = 0;
+
+    ASSERT_TRUE(Click(com.closeBtn->self));
+    EXPECT_EQ(overs, 0) << "the action runs after the window has gone";
+    Step(std::lround(UIGiftCards::kCloseDelay * 60) + 1);
+    EXPECT_EQ(overs, 1);
+    EXPECT_EQ(listeners(), before);
 }
 
 }  // namespace

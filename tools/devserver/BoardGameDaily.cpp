@@ -76,7 +76,9 @@ void BoardGame::DailyDay() {
 
 void BoardGame::DailyStart(Frames& out) {
     DailyDay();
-    ActivityBase(out);
+    if (tables_.activityTasks.empty()) {
+        ActivityBase(out);  // else it goes out with the task records
+    }
     PiggyRecord(out);
     PrivilegeRecord(out);
     ClockRecord(out);
@@ -90,8 +92,16 @@ void BoardGame::DailyRoll() {
 
 // ---- records ---------------------------------------------------------------
 
+// One activity record for the daily features and the tasks: the day's videos and the
+// running totals the tasks count.
 void BoardGame::ActivityBase(Frames& out) const {
+    const TaskState& t = state_.tasks;
     ACTIVITY_SC_DATA_PROTO base;
+    base.set_total_video(t.videos);
+    base.set_total_turntable(t.turntables);
+    base.set_total_tiger(t.slots);
+    base.set_clock(0);
+    base.set_sign_in(t.signedDays);
     base.set_daily_video(daily_.dailyVideo);
     Add(out, base);
 }

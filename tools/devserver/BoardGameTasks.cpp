@@ -172,15 +172,8 @@ void BoardGame::ActivityRecords(Frames& out) const {
     if (tables_.activityTasks.empty()) {
         return;
     }
+    ActivityBase(out);
     const TaskState& t = state_.tasks;
-    ACTIVITY_SC_DATA_PROTO base;
-    base.set_total_video(t.videos);
-    base.set_total_turntable(t.turntables);
-    base.set_total_tiger(t.slots);
-    base.set_clock(0);
-    base.set_sign_in(t.signedDays);
-    base.set_daily_video(t.videos);
-    Add(out, base);
 
     const bool today = SignedToday();
     ACTIVITY_SC_SIGN_PROTO sign;
