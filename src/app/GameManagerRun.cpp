@@ -15,6 +15,7 @@
 #include "game/board/DiceManager.h"
 #include "game/board/KorvanManager.h"
 #include "game/board/MapManager.h"
+#include "game/board/PlayEventManager.h"
 #include "game/board/PropManager.h"
 #include "game/board/RoleManager.h"
 #include "game/player/PlayerManager.h"
@@ -72,6 +73,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::InitOrder() {
         {"PlayerManager", [] { PlayerManager::Instance().Init(); }},
         {"KorvanManager", [] { KorvanManager::Instance().Init(); }},
         {"BuildManager", [] { BuildManager::Instance().Init(); }},
+        {"PlayEventManager", [] { PlayEventManager::Instance().Init(); }},
         {"PropManager", [] { PropManager::Instance().Init(); }},
         {"TaskManager", [] { TaskManager::Instance().Init(); }},
         {"ActivityManager", [] { ActivityManager::Instance().Init(); }},
@@ -95,6 +97,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::DisposeOrder() {
         {"PlayerManager", [] { PlayerManager::Instance().Dispose(); }},
         {"KorvanManager", [] { KorvanManager::Instance().Dispose(); }},
         {"BuildManager", [] { BuildManager::Instance().Dispose(); }},
+        {"PlayEventManager", [] { PlayEventManager::Instance().Dispose(); }},
         {"PropManager", [] { PropManager::Instance().Dispose(); }},
         {"TaskManager", [] { TaskManager::Instance().Dispose(); }},
         {"ActivityManager", [] { ActivityManager::Instance().Dispose(); }},

@@ -138,6 +138,9 @@ TEST_F(MainSceneTest, TheLoginEndsOnTheMainScreenWithTheBalancesAndTheBoardDrawn
     EXPECT_THAT(shields, ElementsAre(0, 0, 1));
     EXPECT_EQ(main->topNode->turnBar->turnNumText->text(), "0");
     EXPECT_EQ(main->bottomCom->owner->diceSeat->stepNum->text(), "3/50");
+    // The seven-day sign-in, open without a tutorial step, shows itself once over it.
+    EXPECT_NE(PanelManager::Instance().GetFUI("SevenDaySign"), nullptr);
+    PanelManager::Instance().Remove(std::string("SevenDaySign"));
     EXPECT_TRUE(PanelManager::Instance().IsMain());
     EXPECT_TRUE(gm().IsOpen());
 

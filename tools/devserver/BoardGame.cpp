@@ -368,6 +368,7 @@ BoardGame::Frames BoardGame::StartMessages() {
     BuildingUpInfo(out);
     Rotary(out);
     DailyStart(out);
+    SlotBoard(out);
     PLAYERINFO_SC_SCORE_PROTO score;
     score.set_is_score(1);  // no rating prompt on a dev board
     Add(out, score);
@@ -778,7 +779,7 @@ BoardGame::Frames BoardGame::ExpectMoney(int way, std::optional<int> mold) {
             log_("reward source " + std::to_string(way) + " is not served");
             return out;
     }
-    state_.preview = preview;
+    state_.previews.insert_or_assign(way, preview);
     ACTIVE_SC_EXPECT_MONEY_PROTO answer;
     answer.set_mold(preview.mold);
     answer.set_add(preview.add);
@@ -836,7 +837,8 @@ BoardGame::Frames BoardGame::VideoReward(int placement, const std::vector<int>& 
         log_("video placement " + std::to_string(placement) + " grants nothing here");
         return out;
     }
-    if (!state_.preview || state_.preview->way != *way) {
+    auto waiting = state_.previews.find(*way);
+    if (waiting == state_.previews.end()) {
         log_(state_.openid + ": video placement " + std::to_string(placement) +
              " has no preview to pay");
         return out;
@@ -847,9 +849,12 @@ BoardGame::Frames BoardGame::VideoReward(int placement, const std::vector<int>& 
         Add(out, box);
         state_.giftCards = false;
     }
-    const PlayerState::Preview preview = *state_.preview;
-    state_.preview.reset();
+    const PlayerState::Preview preview = waiting->second;
+    state_.previews.erase(waiting);
     PayPreview(out, preview);
+    if (*way == 3) {
+        SlotWon(out, preview);
+    }
     // Every card's payment opens the result window, whose confirmation sends the
     // empty claim.
     state_.claims.push_back({PlayerState::Claim::Kind::Shown});

@@ -184,6 +184,10 @@ class BoardGame {
     void FreeADRecord(Frames& out) const;
     void PayDaily(Frames& out, int kind, int amount);
     int PrivilegeSeconds(int id) const;
+    // The slot machine's jackpot and, after a first win, the best one.
+    void SlotBoard(Frames& out) const;
+    // A paid slot preview: a new best win is announced.
+    void SlotWon(Frames& out, const PlayerState::Preview& paid);
 
     const BoardTables& tables_;
     const GameRules& rules_;

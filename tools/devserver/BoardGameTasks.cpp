@@ -44,6 +44,8 @@ constexpr int kAimVideoPlacement = 29;
 
 constexpr int kTurntableWay = 2;
 constexpr int kSlotWay = 3;
+constexpr int kPuzzleWay = 5;  // the gift boxes' pieces
+constexpr int kTaskWay = 6;
 
 // The gift boxes: the claimed daily tasks each needs.
 constexpr std::array<int, 3> kBoxPoints = {1, 3, 5};
@@ -278,7 +280,7 @@ bool BoardGame::TaskVideo(Frames& out, int placement, const std::vector<int>& ar
             if (found == tables_.tasks.end() || state_.tasks.claimedTasks.contains(first) ||
                 TaskProgress(found->success_type()) < found->num()) {
                 log_(state_.openid + ": task " + std::to_string(first) + " cannot be claimed");
-                state_.preview.reset();
+                state_.previews.erase(kTaskWay);
                 handled = true;
                 break;
             }
@@ -296,7 +298,7 @@ bool BoardGame::TaskVideo(Frames& out, int placement, const std::vector<int>& ar
                 state_.tasks.boxesTaken[static_cast<std::size_t>(box)] ||
                 claimedDaily < kBoxPoints[static_cast<std::size_t>(box)]) {
                 log_(state_.openid + ": gift box " + std::to_string(first) + " cannot be opened");
-                state_.preview.reset();
+                state_.previews.erase(kPuzzleWay);
                 handled = true;
                 break;
             }

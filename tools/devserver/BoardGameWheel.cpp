@@ -79,12 +79,13 @@ PlayerState::Preview BoardGame::Turntable(Frames& out) {
 
 BoardGame::Frames BoardGame::FreeSpin() {
     Frames out;
-    if (!state_.preview || state_.preview->way != kLuckySpinWay || !state_.preview->freeSpin) {
+    auto waiting = state_.previews.find(kLuckySpinWay);
+    if (waiting == state_.previews.end() || !waiting->second.freeSpin) {
         log_(state_.openid + " takes a free spin without one pending");
         return out;
     }
-    const PlayerState::Preview preview = *state_.preview;
-    state_.preview.reset();
+    const PlayerState::Preview preview = waiting->second;
+    state_.previews.erase(waiting);
     PayPreview(out, preview);
     // The client shows the payment in the result window and confirms it.
     state_.claims.push_back({PlayerState::Claim::Kind::Shown});
@@ -98,8 +99,8 @@ BoardGame::Frames BoardGame::LuckyBoxReward(const std::vector<int>& args) {
         log_(state_.openid + " claims lucky-wheel box " + std::to_string(box));
         return out;
     }
-    if (!state_.preview || state_.preview->way != kBoxWay ||
-        state_.preview->mold != kMoldPuzzle) {
+    auto waiting = state_.previews.find(kBoxWay);
+    if (waiting == state_.previews.end() || waiting->second.mold != kMoldPuzzle) {
         log_(state_.openid + " claims lucky-wheel box " + std::to_string(box) +
              " without a puzzle preview");
         return out;
@@ -112,8 +113,8 @@ BoardGame::Frames BoardGame::LuckyBoxReward(const std::vector<int>& args) {
         return out;
     }
     wheel.boxes[index] = true;
-    const PlayerState::Preview preview = *state_.preview;
-    state_.preview.reset();
+    const PlayerState::Preview preview = waiting->second;
+    state_.previews.erase(waiting);
     PayPreview(out, preview);  // the pieces come with the wheel's record, box flag included
     state_.claims.push_back({PlayerState::Claim::Kind::Shown});
     return out;

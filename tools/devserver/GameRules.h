@@ -44,6 +44,9 @@ struct GameRules {
     // upGoldPerLevel times the level in gold.
     int remouldBase = 2;
     int upGoldPerLevel = 1000;
+
+    // The slot machine's jackpot on show.
+    int slotJackpot = 88888;
 };
 
 }  // namespace diceboard::devserver

@@ -88,7 +88,8 @@ struct PlayerState {
     std::set<int> claimedMaps;
 
     std::deque<Claim> claims;
-    std::optional<Preview> preview;
+    // By way: two windows may each wait for their own preview's video.
+    std::map<int, Preview> previews;
     std::optional<int> envelope;  // diamonds of the cash envelope to open
     std::optional<PropOffer> propOffer;
     Visit visit = Visit::None;
@@ -99,6 +100,7 @@ struct PlayerState {
 
     TaskState tasks;
     OrderState orders;  // the cash-out orders
+    int slotBest = 0;  // the best slot win paid, in cents; 0 before the first
 };
 
 }  // namespace diceboard::devserver

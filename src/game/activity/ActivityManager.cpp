@@ -2,6 +2,7 @@
 
 #include "game/MessageCast.h"
 #include "game/activity/OpenManager.h"
+#include "game/board/RewardFlow.h"
 #include "messages/ORDER.h"
 #include "shell/EventManager.h"
 #include "ui/CommonHelper.h"
@@ -72,10 +73,11 @@ void ActivityManager::Init() {
     bus.AddEventListener(EventEnum::OnCloseView, onPopupADFree_);
 }
 
-bool ActivityManager::SendPuzzle(const ACTIVE_CS_EXPECT_MONEY_PROTO& netProto) {
+bool ActivityManager::SendPuzzle(const ACTIVE_CS_EXPECT_MONEY_PROTO& netProto,
+                                 std::string_view asker) {
     const auto& spin = Data ? Data->SpinData : nullptr;
     if (spin != nullptr && spin->puzzle() < spin->max_puzzle()) {
-        CommonHelper::SendData(netProto);
+        RewardFlow::Instance().Ask(asker, netProto);
         return true;
     }
     // Without a lucky-spin record the pieces are not known to be missing: the order

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "game/activity/ActivityData.h"
 #include "messages/ACTIVE.h"
@@ -36,8 +37,9 @@ class ActivityManager : public SingletonTemplate<ActivityManager>, public I_Mana
     void Dispose() override {}
 
     // A puzzle-piece claim: sent while the pieces are not full (true); otherwise the
-    // phone-puzzle order is asked for instead (false).
-    bool SendPuzzle(const ACTIVE_CS_EXPECT_MONEY_PROTO& netProto);
+    // phone-puzzle order is asked for instead (false). The claim's preview goes to the
+    // asker through the shared reward flow.
+    bool SendPuzzle(const ACTIVE_CS_EXPECT_MONEY_PROTO& netProto, std::string_view asker = {});
 
     // Message handlers.
     void ActivityBaseData(std::shared_ptr<sproto::SprotoRecord> msg);

@@ -6,6 +6,7 @@
 #include "game/MessageCast.h"
 #include "game/board/DiceManager.h"
 #include "game/board/MapManager.h"
+#include "game/board/RewardFlow.h"
 #include "game/board/RoleManager.h"
 #include "game/player/PlayerManager.h"
 #include "messages/ACTIVE.h"
@@ -28,14 +29,10 @@ using Timers = platform::uikit::Timers;
 namespace {
 
 // Asks the server for the amount of the reward the playback will offer on a cash or
-// puzzle cell; mold 0 leaves the kind out.
-void ExpectMoney(int way, int mold) {
-    ACTIVE_CS_EXPECT_MONEY_PROTO request;
-    request.set_way(way);
-    if (mold != 0) {
-        request.set_mold(mold);
-    }
-    CommonHelper::SendData(request);
+// puzzle cell; mold 0 leaves the kind out. Through the shared reward flow, so that its
+// answer reaches no mini-game window.
+void ExpectMoney(const RewardSource& source, int mold) {
+    RewardFlow::Instance().Ask(source, mold);
 }
 
 // The dice window of that name when it is open, else a new one; then the roll.
@@ -226,13 +223,13 @@ void KorvanManager::KorvanGridTIGER(std::shared_ptr<sproto::SprotoRecord> messag
 void KorvanManager::KorvanGridPP(std::shared_ptr<sproto::SprotoRecord> message) {
     auto msg = MessageAs<KORVAN_SC_GRID_PP_PROTO>(message);
     GridEventHandler(msg->grid_id(), {KorvanEvent::PP, 6, 0});
-    ExpectMoney(7, 1);
+    ExpectMoney(RewardFlow::kCashCell, 1);
 }
 
 void KorvanManager::KorvanGridAMZ(std::shared_ptr<sproto::SprotoRecord> message) {
     auto msg = MessageAs<KORVAN_SC_GRID_AMZ_PROTO>(message);
     GridEventHandler(msg->grid_id(), {KorvanEvent::AMZ, 6, 0});
-    ExpectMoney(7, 2);
+    ExpectMoney(RewardFlow::kCashCell, 2);
 }
 
 void KorvanManager::KorvanGridGift(std::shared_ptr<sproto::SprotoRecord> message) {
@@ -243,7 +240,7 @@ void KorvanManager::KorvanGridGift(std::shared_ptr<sproto::SprotoRecord> message
 void KorvanManager::KorvanPuzzle(std::shared_ptr<sproto::SprotoRecord> message) {
     auto msg = MessageAs<KORVAN_SC_GRID_PUZZLE_PROTO>(message);
     GridEventHandler(msg->grid_id(), {KorvanEvent::PuzzleEvent, 0, 0});
-    ExpectMoney(5, 0);
+    ExpectMoney(RewardFlow::kPuzzleCell, 0);
 }
 
 void KorvanManager::KorvanGridTURN(std::shared_ptr<sproto::SprotoRecord> message) {

@@ -38,6 +38,8 @@
 #include "windows/board/UIRedeff.h"
 #include "windows/board/UIRunEffect.h"
 #include "windows/common/UITips.h"
+#include "windows/minigames/UIGameroom.h"
+#include "windows/minigames/UISlot.h"
 
 namespace diceboard {
 
@@ -376,6 +378,19 @@ void KorvanManager::SpecialEvents(KorvanEvent key, int value, int addV) {
         case KorvanEvent::ATK:
         case KorvanEvent::STEAL:
             StartTrip(key);
+            break;
+        case KorvanEvent::TIGER:
+            UIPackageManager::Instance().AddPackage(std::string(Slot::FUISlot::UIPackageName), [] {
+                PanelManager::Instance().ShowPanel<UISlot>(Slot::FUISlot::CreateGObject(),
+                                                           LayerEnum::Panel, 2);
+            });
+            break;
+        case KorvanEvent::GAMEROOM:
+            UIPackageManager::Instance().AddPackage(
+                std::string(Gameroom::FUIGameroom::UIPackageName), [] {
+                    PanelManager::Instance().ShowPanel<UIGameroom>(
+                        Gameroom::FUIGameroom::CreateGObject(), LayerEnum::Panel, 2);
+                });
             break;
         default:
             break;

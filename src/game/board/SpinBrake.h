@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/board/RunStateStandIn.h"
+#include "game/board/RunState.h"
 
 namespace diceboard {
 

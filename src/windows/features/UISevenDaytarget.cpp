@@ -245,7 +245,10 @@ void UISevenDaytarget::ItemRenderer(int index, std::shared_ptr<UIObject> item) {
         text->set_text(CommonHelper::N2S(row.fraction()));
     }
     if (row.money() != 0) {
-        moneyText->moneyText->set_text("X" + CommonHelper::N2S(row.money()));
+        // Appended rather than "X" + text: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
+        std::string amount = "X";
+        amount += CommonHelper::N2S(row.money());
+        moneyText->moneyText->set_text(amount);
     }
     if (auto text = Child<platform::uikit::UITextField>(com, "numText")) {
         text->set_text(FormatText("{0}/{1}", {progress, row.num()}));

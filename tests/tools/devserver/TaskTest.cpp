@@ -167,7 +167,7 @@ TEST_F(TaskTest, AnUnfinishedTaskIsNotPaidAndItsPreviewIsDropped) {
     Send(Expect(6, 1));
     Answers refused = Send(Video(25, {1}));
     EXPECT_THAT(refused.Ids(), Not(Contains(kMoneyAdd)));
-    EXPECT_FALSE(Player().preview.has_value());
+    EXPECT_FALSE(Player().previews.contains(6));
     EXPECT_EQ(Player().pp, rules.startPP);
 }
 

@@ -54,7 +54,8 @@ class WheelTest : public DevServerTest {
     // One paid spin: the request, then the free claim or the card's video.
     Answers Spin() {
         Answers asked = Send(Expect(1));
-        const bool free = Player().preview && Player().preview->freeSpin;
+        const auto previews = Player().previews;
+        const bool free = previews.contains(1) && previews.at(1).freeSpin;
         Answers paid = free ? Send(ACTIVE_CS_ROTARY_PROTO{}) : Send(Video(40));
         Send(PLAYERINFO_CS_GET_MONEY_PROTO{});  // the result window's confirmation
         asked.frames.insert(asked.frames.end(), paid.frames.begin(), paid.frames.end());
@@ -111,7 +112,7 @@ TEST_F(WheelTest, TheDaysFirstSpinIsFreeAndCountsOnTheWheelsRecordBeforeItsPrevi
     ASSERT_THAT(paid.Ids(), ElementsAre(kMoney, kMoneyAdd));
     EXPECT_EQ(paid.One<ACTIVE_SC_MONEY_ADD_PROTO>().mold(), preview.mold());
     EXPECT_EQ(Cash(), before + preview.add());
-    EXPECT_FALSE(Player().preview.has_value());
+    EXPECT_FALSE(Player().previews.contains(1));
     // Paid once: a second free claim and the card's video pay nothing.
     EXPECT_THAT(Send(ACTIVE_CS_ROTARY_PROTO{}).frames, IsEmpty());
     EXPECT_THAT(Send(Video(40)).frames, IsEmpty());
@@ -170,7 +171,7 @@ TEST_F(WheelTest, ABoxWithoutItsPuzzlePreviewOrOfNoNumberPaysNothing) {
         Spin();
     }
     EXPECT_THAT(Send(Video(51, {1})).frames, IsEmpty());  // no preview asked for
-    Send(Expect(1));                                       // a cash preview pending
+    Send(Expect(1));  // the wheel's own cash preview is not the box's
     EXPECT_THAT(Send(Video(51, {1})).frames, IsEmpty());
     Send(Expect(5, 1));
     EXPECT_THAT(Send(Video(51, {3})).frames, IsEmpty());
@@ -192,8 +193,8 @@ TEST_F(WheelTest, ANewDayBringsTheFreeSpinBackAndStartsTheCountAgain) {
     EXPECT_EQ(record.progress_1(), 0);
     EXPECT_EQ(record.puzzle(), 1);  // the pieces stay
     Send(Expect(1));
-    ASSERT_TRUE(Player().preview.has_value());
-    EXPECT_TRUE(Player().preview->freeSpin);
+    ASSERT_TRUE(Player().previews.contains(1));
+    EXPECT_TRUE(Player().previews.at(1).freeSpin);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace diceboard {
 
-// The run phase of the mini-games.
+// The slot machine's run phase; the window refuses a start while the phase is above Normal.
 enum class RunState : std::int32_t {
     None = 0,
     Normal = 2,
