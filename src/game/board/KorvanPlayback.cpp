@@ -40,6 +40,7 @@
 #include "windows/common/UITips.h"
 #include "windows/minigames/UIGameroom.h"
 #include "windows/minigames/UISlot.h"
+#include "windows/minigames/UIWheel.h"
 
 namespace diceboard {
 
@@ -383,6 +384,12 @@ void KorvanManager::SpecialEvents(KorvanEvent key, int value, int addV) {
             UIPackageManager::Instance().AddPackage(std::string(Slot::FUISlot::UIPackageName), [] {
                 PanelManager::Instance().ShowPanel<UISlot>(Slot::FUISlot::CreateGObject(),
                                                            LayerEnum::Panel, 2);
+            });
+            break;
+        case KorvanEvent::TURNTABLE:
+            UIPackageManager::Instance().AddPackage(std::string(Wheel::FUIWheel::UIPackageName), [] {
+                PanelManager::Instance().ShowPanel<UIWheel>(Wheel::FUIWheel::CreateGObject(),
+                                                            LayerEnum::Panel, 2);
             });
             break;
         case KorvanEvent::GAMEROOM:
