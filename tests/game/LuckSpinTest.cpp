@@ -14,6 +14,7 @@
 #include "game/activity/OpenManager.h"
 #include "windows/board/ResultView.h"
 #include "windows/minigames/UILuckSpin.h"
+#include "windows/minigames/UILuckyDraw.h"
 #include "windows/minigames/UIWheel.h"
 
 namespace diceboard::gametest {
@@ -250,6 +251,89 @@ TEST_F(LuckSpinTest, TheFeatureUnlockOpensTheWheelWhoseCloseButtonShowsAfterThre
     ASSERT_TRUE(Click(spin->closeBtn->self));
     EXPECT_EQ(PanelManager::Instance().GetPanel<UILuckSpin>("LuckSpin"), nullptr);
     EXPECT_EQ(Listeners(EventEnum::OnLuckySpin), listeners);
+}
+
+}  // namespace
+}  // namespace diceboard::gametest
+
+namespace diceboard::gametest {
+namespace {
+
+ACTIVE_SC_LOTTERY_PROTO LotteryRecord(int luckyGold, std::vector<int> rates) {
+    ACTIVE_SC_LOTTERY_PROTO record;
+    record.set_lucky_gold(luckyGold);
+    record.set_daily_gold(3);
+    record.set_daily_limit(10);
+    record.set_lottery_time(3661);
+    std::vector<ACTIVE_SC_LOTTERY_LIST> rows;
+    for (int rate : rates) {
+        ACTIVE_SC_LOTTERY_LIST row;
+        row.set_rate(rate);
+        rows.push_back(row);
+    }
+    record.set_list(std::move(rows));
+    return record;
+}
+
+class LuckyDrawTest : public WheelWorld {
+  protected:
+    static std::shared_ptr<UILuckyDraw> Open() {
+        return PanelManager::Instance().ShowPanel<UILuckyDraw>(
+            ENAddition::FUILuckyDraw::CreateGObject(), LayerEnum::Panel, 3);
+    }
+    static std::shared_ptr<platform::uikit::UIComponent> Row(
+        const std::shared_ptr<UILuckyDraw>& draw, int index) {
+        return draw->listNode->GetChildAt(index)->asCom();
+    }
+    static std::string RowText(const std::shared_ptr<UILuckyDraw>& draw, int index,
+                               const char* child) {
+        return Row(draw, index)->GetChild(child)->asTextField()->text();
+    }
+};
+
+TEST_F(LuckyDrawTest, EachRowShowsItsRateAndCountdownAndDrawsOnItsOwnNumber) {
+    Send(LotteryRecord(2, {0, 1250, 10000}));
+    auto draw = Open();
+    EXPECT_EQ(draw->timeText->text(), "3/10");
+    EXPECT_EQ(draw->luckyNum->text(), "2");
+    ASSERT_EQ(draw->listNode->numItems(), 3);
+    const std::vector<std::string> rates = {"0%", "12.50%", "100.00%"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto bar = Row(draw, i)->GetChild("progressBar")->asProgress();
+        EXPECT_EQ(bar->max(), 100);
+        EXPECT_EQ(bar->GetChild("progText")->asTextField()->text(), rates[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(Row(draw, i)->GetController("ctrl")->selectedIndex(), i);
+        EXPECT_EQ(RowText(draw, i, "timeText"), "01h 01m 01s");
+    }
+    ASSERT_TRUE(Click(Row(draw, 2)->GetChild("useBtn")));
+    ASSERT_TRUE(Click(Row(draw, 0)->GetChild("useBtn")));
+    auto sent = Fresh();
+    ASSERT_THAT(Ids(sent), ElementsAre(IdOf<ACTIVE_CS_LOTTERY_PROTO>(), IdOf<ACTIVE_CS_LOTTERY_PROTO>()));
+    EXPECT_EQ(sent[0].As<ACTIVE_CS_LOTTERY_PROTO>().mold(), 3);
+    EXPECT_EQ(sent[1].As<ACTIVE_CS_LOTTERY_PROTO>().mold(), 1);
+
+    // The record counts its time down; the rows follow once a second.
+    ActivityManager::Instance().Data->lotteryBase->set_lottery_time(0);
+    Frames(61);
+    EXPECT_EQ(RowText(draw, 1, "timeText"), "Completed");
+
+    Send([] {
+        ACTIVE_SC_LOTTERY_ADD_PROTO add;
+        add.set_add_rate(250);
+        return add;
+    }());
+    EXPECT_EQ(ToastText(), "Cash-out rate +2.50%");
+}
+
+TEST_F(LuckyDrawTest, WithoutLuckyGoldNoRowCanDraw) {
+    Send(LotteryRecord(0, {500}));
+    auto draw = Open();
+    EXPECT_FALSE(Row(draw, 0)->GetChild("useBtn")->enabled());
+    EXPECT_FALSE(Click(Row(draw, 0)->GetChild("useBtn")));
+    EXPECT_THAT(Fresh(), IsEmpty());
+    ASSERT_TRUE(Click(draw->closeBtn->self));
+    EXPECT_EQ(Listeners(EventEnum::OnLottery), 0u);
 }
 
 }  // namespace
