@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "DailyWorld.h"
+#include "messages/ORDER.h"
 #include "platform/uikit/Transition.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIProgressBar.h"
+#include "windows/cashout/UIAddressPage.h"
+#include "windows/cashout/UIHourglass.h"
 #include "windows/common/UIBox.h"
 #include "windows/features/UIClockIn.h"
 #include "windows/features/UIWatchStyle.h"
@@ -173,6 +176,33 @@ TEST_F(ClockInTest, AStoredWatchStyleLocksTheStyleWindow) {
     for (const auto& button : {style->colorBtn01->self, style->colorBtn04->self,
                                style->sizeStyleBtn01->self, style->sizeStyleBtn02->self}) {
         EXPECT_FALSE(button->touchable());
+    }
+}
+
+TEST_F(ClockInTest, TheAddressButtonOpensTheAddressFormAndShowsAStoredAddress) {
+    Clock(4, 1, 0);
+    auto clockIn = OpenClockIn();
+    EXPECT_EQ(clockIn->addressBtn->ctrl->selectedIndex(), 0) << "no address stored";
+    ASSERT_TRUE(Click(clockIn->addressBtn->self));
+    auto page = Window<UIAddressPage>("Address");
+    ASSERT_NE(page, nullptr);
+    auto& form = *page->viewNode;
+    form.firstNameText->set_text("Ann");
+    form.lastNameText->set_text("Lee");
+    form.streetAddressText->set_text("12 Main St, Apt 4");
+    form.emailText->set_text("ann@example.com");
+    form.phoneText->set_text("+1 555 0100");
+    ASSERT_TRUE(Click(form.confirmBtn->self));
+    for (int i = 0; i < 10 && Window<UIHourglass>("Hourglass") != nullptr; ++i) {
+        Seconds(1);
+    }
+    EXPECT_EQ(Window<UIHourglass>("Hourglass"), nullptr);
+    // Back from the form, the clock-in window shows that an address is stored; the prize
+    // is not claimed by it.
+    EXPECT_EQ(clockIn->addressBtn->ctrl->selectedIndex(), 1);
+    EXPECT_FALSE(settings().GetString("Address1231").empty());
+    for (const auto& [id, body] : Received()) {
+        EXPECT_NE(id, IdOf<ORDER_CS_PUZZLE_OUT_PROTO>());
     }
 }
 

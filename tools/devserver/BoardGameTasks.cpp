@@ -44,7 +44,8 @@ constexpr int kAimVideoPlacement = 29;
 
 constexpr int kTurntableWay = 2;
 constexpr int kSlotWay = 3;
-constexpr int kPuzzleWay = 5;  // the gift boxes' pieces
+// The sources whose previews a task's and a gift box's videos pay.
+constexpr int kBoxWay = 5;
 constexpr int kTaskWay = 6;
 
 // The gift boxes: the claimed daily tasks each needs.
@@ -298,7 +299,7 @@ bool BoardGame::TaskVideo(Frames& out, int placement, const std::vector<int>& ar
                 state_.tasks.boxesTaken[static_cast<std::size_t>(box)] ||
                 claimedDaily < kBoxPoints[static_cast<std::size_t>(box)]) {
                 log_(state_.openid + ": gift box " + std::to_string(first) + " cannot be opened");
-                state_.previews.erase(kPuzzleWay);
+                state_.previews.erase(kBoxWay);
                 handled = true;
                 break;
             }

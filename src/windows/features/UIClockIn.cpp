@@ -16,7 +16,9 @@
 #include "shell/TextFormat.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
+#include "views/ENAddition/FUIAddress.h"
 #include "views/ENAddition/FUIWatchStyle.h"
+#include "windows/cashout/UIAddressPage.h"
 #include "windows/common/CloseWindow.h"
 #include "windows/common/UIBox.h"
 #include "windows/common/UITips.h"
@@ -59,6 +61,7 @@ void UIClockIn::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
     signBtn->self->onClick.Add(Click::Of<&UIClockIn::OnClickSign>(this));
     redeemBtn->self->onClick.Add(Click::Of<&UIClockIn::OnClickRedeem>(this));
     styleBtn->self->onClick.Add(Click::Of<&UIClockIn::OnClickWatchStyle>(this));
+    addressBtn->self->onClick.Add(Click::Of<&UIClockIn::OnClickWatchAddrees>(this));
     EventManager::Instance().AddEventListener(EventEnum::OnActivityClock,
                                               Plain::Of<&UIClockIn::RefreshData>(this));
     RefreshData();
@@ -154,6 +157,14 @@ void UIClockIn::OnClickWatchStyle() {
             window->RefreshData();
         }
     };
+}
+
+void UIClockIn::OnClickWatchAddrees() {
+    auto page = PanelManager::Instance().ShowPanel<UIAddressPage>(
+        ENAddition::FUIAddress::CreateGObject(), LayerEnum::Panel, 3);
+    if (page) {
+        page->RefreshStateCall = Plain::Of<&UIClockIn::RefreshData>(this);
+    }
 }
 
 void UIClockIn::OnClickClose() {

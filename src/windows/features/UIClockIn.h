@@ -26,6 +26,7 @@ class UIClockIn : public ENAddition::FUIClockIn2 {
     static void AniOverCall(const std::any& param);
     void OnClickRedeem();
     void OnClickWatchStyle();
+    void OnClickWatchAddrees();
     // Closes the window once, and with it any other window recorded as "ClockIn2".
     void OnClickClose();
 };
