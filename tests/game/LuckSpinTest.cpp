@@ -61,9 +61,8 @@ TEST_F(LuckSpinTest, TheBarCountsTheDaysSpinsAndTheBoxesOpenFromThreeAndSeven) {
         bool loop1, loop2;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0, 0, 0, false, false}, {2, 0, 0, 0, 0, false, false},
-        {3, 0, 0, 2, 0, true, false},  {3, 1, 0, 1, 0, false, false},
-        {6, 1, 0, 1, 0, false, false}, {7, 1, 0, 1, 2, false, true},
+        {0, 0, 0, 0, 0, false, false}, {2, 0, 0, 0, 0, false, false}, {3, 0, 0, 2, 0, true, false},
+        {3, 1, 0, 1, 0, false, false}, {6, 1, 0, 1, 0, false, false}, {7, 1, 0, 1, 2, false, true},
         {7, 0, 0, 2, 2, true, true},   {9, 1, 1, 1, 1, false, false},
     };
     auto spin = Open();
@@ -302,14 +301,16 @@ TEST_F(LuckyDrawTest, EachRowShowsItsRateAndCountdownAndDrawsOnItsOwnNumber) {
         SCOPED_TRACE(i);
         auto bar = Row(draw, i)->GetChild("progressBar")->asProgress();
         EXPECT_EQ(bar->max(), 100);
-        EXPECT_EQ(bar->GetChild("progText")->asTextField()->text(), rates[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(bar->GetChild("progText")->asTextField()->text(),
+                  rates[static_cast<std::size_t>(i)]);
         EXPECT_EQ(Row(draw, i)->GetController("ctrl")->selectedIndex(), i);
         EXPECT_EQ(RowText(draw, i, "timeText"), "01h 01m 01s");
     }
     ASSERT_TRUE(Click(Row(draw, 2)->GetChild("useBtn")));
     ASSERT_TRUE(Click(Row(draw, 0)->GetChild("useBtn")));
     auto sent = Fresh();
-    ASSERT_THAT(Ids(sent), ElementsAre(IdOf<ACTIVE_CS_LOTTERY_PROTO>(), IdOf<ACTIVE_CS_LOTTERY_PROTO>()));
+    ASSERT_THAT(Ids(sent),
+                ElementsAre(IdOf<ACTIVE_CS_LOTTERY_PROTO>(), IdOf<ACTIVE_CS_LOTTERY_PROTO>()));
     EXPECT_EQ(sent[0].As<ACTIVE_CS_LOTTERY_PROTO>().mold(), 3);
     EXPECT_EQ(sent[1].As<ACTIVE_CS_LOTTERY_PROTO>().mold(), 1);
 

@@ -15,12 +15,12 @@ constexpr float kFrame = 1.0f / 60;
 
 // What one play did, frame by frame.
 struct Play {
-    int runFrames = 0;      // frames in Runing, the one that met the target included
-    int fullFrames = 0;     // turning frames of WillReduce
-    int brakeFrames = 0;    // turning frames of Reduce
-    int switchFrames = 0;   // frames that only changed the state (no turn in them)
-    float metAt = -1;       // rotation in the frame that met the target
-    float rest = -1;        // rotation at rest
+    int runFrames = 0;     // frames in Runing, the one that met the target included
+    int fullFrames = 0;    // turning frames of WillReduce
+    int brakeFrames = 0;   // turning frames of Reduce
+    int switchFrames = 0;  // frames that only changed the state (no turn in them)
+    float metAt = -1;      // rotation in the frame that met the target
+    float rest = -1;       // rotation at rest
     bool rested = false;
 };
 

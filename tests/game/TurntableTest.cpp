@@ -91,9 +91,7 @@ class TurntableTest : public WheelWorld {
         Frames(181);
         ASSERT_TRUE(Click(card->closeBtn->self));
     }
-    static int SectorAt(float rotation) {
-        return static_cast<int>(std::fmod(rotation, 360.0f));
-    }
+    static int SectorAt(float rotation) { return static_cast<int>(std::fmod(rotation, 360.0f)); }
 };
 
 TEST_F(TurntableTest, TheCellOpensTheWheelModalOverTheIdleBoard) {
@@ -191,8 +189,8 @@ TEST_F(TurntableTest, TheCardsVideoIsPaidAndTheResultWindowsConfirmationFreesThe
 
 TEST_F(TurntableTest, ALaterPlayNeverBrakesOnTheLastDrawsSector) {
     answers->OnWay(2, DrawOf(9), PreviewOf(2, 100));  // row 3: 315
-    answers->OnWay(2, PreviewOf(2, 200));               // the draw comes late
-    answers->Hold(DrawOf(6));                           // row 12: 180
+    answers->OnWay(2, PreviewOf(2, 200));             // the draw comes late
+    answers->Hold(DrawOf(6));                         // row 12: 180
     auto wheel = OpenFromCell();
     ASSERT_NE(wheel, nullptr);
     Stake(wheel);

@@ -30,8 +30,8 @@
 namespace diceboard::gametest {
 
 // The numbers of the sample turntable, row by row.
-inline const std::vector<int> kTurntableNumbers = {1,  20, 14, 9,  22, 18, 7,  17, 3,  24, 12, 15,
-                                                   6,  21, 10, 2,  23, 13, 8,  19, 4,  16, 11, 5};
+inline const std::vector<int> kTurntableNumbers = {1, 20, 14, 9, 22, 18, 7, 17, 3, 24, 12, 15,
+                                                   6, 21, 10, 2, 23, 13, 8, 19, 4, 16, 11, 5};
 
 // The game server's side of the wheels, as a test scripts it: the messages that answer
 // each expected-money way, the free-spin claim and the video report, in order; and
@@ -110,7 +110,7 @@ inline ACTIVE_SC_TURNTABLE_PROTO DrawOf(int number) {
     return draw;
 }
 inline ACTIVE_SC_ROTARY_PROTO SpinRecord(int rotary, int free, int box1 = 0, int box2 = 0,
-                                          int puzzle = 0, int maxPuzzle = 10) {
+                                         int puzzle = 0, int maxPuzzle = 10) {
     ACTIVE_SC_ROTARY_PROTO record;
     record.set_rotary(rotary);
     record.set_daily_free_rotary(free);
@@ -198,12 +198,10 @@ class WheelWorld : public RewardWorld {
     // heartbeats and release markers.
     std::vector<SentFrame> Fresh() {
         auto all = ReceivedSoFar();
-        std::erase_if(all, [](const SentFrame& f) {
-            return f.id == IdOf<KORVAN_CS_CHANGE_MAP_PROTO>();
-        });
-        std::vector<SentFrame> fresh(all.begin() + static_cast<std::ptrdiff_t>(
-                                                       std::min(seen_, all.size())),
-                                     all.end());
+        std::erase_if(
+            all, [](const SentFrame& f) { return f.id == IdOf<KORVAN_CS_CHANGE_MAP_PROTO>(); });
+        std::vector<SentFrame> fresh(
+            all.begin() + static_cast<std::ptrdiff_t>(std::min(seen_, all.size())), all.end());
         seen_ = all.size();
         return fresh;
     }

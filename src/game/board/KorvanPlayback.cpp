@@ -387,10 +387,11 @@ void KorvanManager::SpecialEvents(KorvanEvent key, int value, int addV) {
             });
             break;
         case KorvanEvent::TURNTABLE:
-            UIPackageManager::Instance().AddPackage(std::string(Wheel::FUIWheel::UIPackageName), [] {
-                PanelManager::Instance().ShowPanel<UIWheel>(Wheel::FUIWheel::CreateGObject(),
-                                                            LayerEnum::Panel, 2);
-            });
+            UIPackageManager::Instance().AddPackage(
+                std::string(Wheel::FUIWheel::UIPackageName), [] {
+                    PanelManager::Instance().ShowPanel<UIWheel>(Wheel::FUIWheel::CreateGObject(),
+                                                                LayerEnum::Panel, 2);
+                });
             break;
         case KorvanEvent::GAMEROOM:
             UIPackageManager::Instance().AddPackage(

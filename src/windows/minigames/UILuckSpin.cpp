@@ -14,7 +14,6 @@
 #include "shell/EventManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
-#include "windows/board/NewUIMoneyEvent.h"
 #include "windows/common/UITips.h"
 #include "windows/main/UIMain.h"
 
@@ -62,8 +61,8 @@ void Loop(const std::shared_ptr<platform::uikit::Transition>& ani, bool on) {
 }  // namespace
 
 std::shared_ptr<UILuckSpin> UILuckSpin::Open() {
-    return PanelManager::Instance().ShowPanel<UILuckSpin>(
-        ENAddition::FUILuckSpin::CreateGObject(), LayerEnum::Panel, 3);
+    return PanelManager::Instance().ShowPanel<UILuckSpin>(ENAddition::FUILuckSpin::CreateGObject(),
+                                                          LayerEnum::Panel, 3);
 }
 
 void UILuckSpin::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
@@ -91,8 +90,7 @@ void UILuckSpin::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
     bus.AddEventListener(EventEnum::OnMoneyAdd, Plain::Of<&UILuckSpin::ResetClick>(this));
     bus.AddEventListener(EventEnum::OnMoneyEventClose, Text::Of<&UILuckSpin::OnCardClose>(this));
 
-    RedPointManager::Instance().RegisterNode(rollBtn->self, RedType::LuckySpinBtn,
-                                             RedType::None);
+    RedPointManager::Instance().RegisterNode(rollBtn->self, RedType::LuckySpinBtn, RedType::None);
     VideoManager::Instance().ShowIconAd(kIconAd, iconAd7791, false);
 }
 
@@ -107,8 +105,7 @@ void UILuckSpin::Dispose() {
     bus.RemoveEventListener(EventEnum::OnLuckySpin, Plain::Of<&UILuckSpin::RefreshData>(this));
     RewardFlow::Instance().Forget(kName, Plain::Of<&UILuckSpin::BeginSpin>(this));
     bus.RemoveEventListener(EventEnum::OnMoneyAdd, Plain::Of<&UILuckSpin::ResetClick>(this));
-    bus.RemoveEventListener(EventEnum::OnMoneyEventClose,
-                            Text::Of<&UILuckSpin::OnCardClose>(this));
+    bus.RemoveEventListener(EventEnum::OnMoneyEventClose, Text::Of<&UILuckSpin::OnCardClose>(this));
     if (auto main = MainWindow()) {
         main->SetMoneyTopLayer(false);
     }
@@ -161,14 +158,13 @@ void UILuckSpin::BeginSpin() {
             return;
         }
         std::weak_ptr<UILuckSpin> weak = std::static_pointer_cast<UILuckSpin>(shared_from_this());
-        RewardFlow::OpenCard(
-            RewardFlow::kSpinBox,
-            [weak] {
-                if (auto self = weak.lock()) {
-                    self->RefreshData();
-                }
-            },
-            {sendProto->mold()});
+        RewardFlow::OpenCard(RewardFlow::kSpinBox,
+                             [weak] {
+                                 if (auto self = weak.lock()) {
+                                     self->RefreshData();
+                                 }
+                             },
+                             {sendProto->mold()});
         sendProto = nullptr;
         return;
     }
@@ -215,14 +211,13 @@ void UILuckSpin::ShowResult() {
         return;
     }
     std::weak_ptr<UILuckSpin> weak = std::static_pointer_cast<UILuckSpin>(shared_from_this());
-    RewardFlow::OpenCard(
-        RewardFlow::kLuckSpin,
-        [weak] {
-            if (auto self = weak.lock()) {
-                self->RefreshData();
-            }
-        },
-        {});
+    RewardFlow::OpenCard(RewardFlow::kLuckSpin,
+                         [weak] {
+                             if (auto self = weak.lock()) {
+                                 self->RefreshData();
+                             }
+                         },
+                         {});
 }
 
 void UILuckSpin::ShowClose(const std::any& /*param*/) {

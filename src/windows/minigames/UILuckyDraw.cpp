@@ -103,8 +103,7 @@ void UILuckyDraw::ItemRenderer(int index, std::shared_ptr<UIObject> item) {
             bar->set_value(value);
             if (auto label = bar->GetChild("progText")) {
                 if (auto text = label->asTextField()) {
-                    text->set_text(value == 0 ? std::string("0%")
-                                              : FormatText("{0:F2}%", {value}));
+                    text->set_text(value == 0 ? std::string("0%") : FormatText("{0:F2}%", {value}));
                 }
             }
         }
@@ -134,9 +133,9 @@ void UILuckyDraw::ActivityLotteryAdd(std::shared_ptr<sproto::SprotoRecord> messa
     if (add == nullptr) {
         return;
     }
-    UITips::Instance()->ClickTips(
-        FormatText(CommonHelper::GetTips(kRateTip), {FormatText("{0:F2}%", {add->add_rate() / 100.0})}),
-        1);
+    UITips::Instance()->ClickTips(FormatText(CommonHelper::GetTips(kRateTip),
+                                             {FormatText("{0:F2}%", {add->add_rate() / 100.0})}),
+                                  1);
 }
 
 void UILuckyDraw::OnClose() {

@@ -14,7 +14,6 @@
 #include "shell/TextFormat.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
-#include "windows/board/NewUIMoneyEvent.h"
 #include "windows/common/UIExplain.h"
 #include "windows/common/UITips.h"
 #include "windows/main/UIMain.h"
@@ -171,11 +170,11 @@ void UIWheel::ShowResult() {
         ResultFlagAniCall();
         return;
     }
-    const auto& row = DBManager::Instance().GetTurntableDB()[static_cast<std::size_t>(
-        found - numList.begin())];
+    const auto& row =
+        DBManager::Instance().GetTurntableDB()[static_cast<std::size_t>(found - numList.begin())];
     viewNode->resultFlag->tagNum->set_text(FormatText("{0}", {row.number()}));
-    viewNode->resultFlagAni->Play(platform::uikit::Transition::Callback::Of<
-                                  &UIWheel::ResultFlagAniCall>(this));
+    viewNode->resultFlagAni->Play(
+        platform::uikit::Transition::Callback::Of<&UIWheel::ResultFlagAniCall>(this));
 }
 
 void UIWheel::ResultFlagAniCall() {
