@@ -6,9 +6,11 @@
 
 #include "config/DBManager.h"
 #include "game/activity/ActivityManager.h"
+#include "game/activity/GuideManager.h"
 #include "game/activity/OpenManager.h"
 #include "game/activity/RedPointManager.h"
 #include "game/activity/TaskManager.h"
+#include "game/ads/ADBannerManager.h"
 #include "game/ads/AdSDKManager.h"
 #include "game/ads/VideoManager.h"
 #include "game/board/BuildManager.h"
@@ -77,6 +79,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::InitOrder() {
         {"PropManager", [] { PropManager::Instance().Init(); }},
         {"TaskManager", [] { TaskManager::Instance().Init(); }},
         {"ActivityManager", [] { ActivityManager::Instance().Init(); }},
+        {"GuideManager", [] { GuideManager::Instance().Init(); }},
         {"OpenManager", [] { OpenManager::Instance().Init(); }},
         {"RoleManager", [] { RoleManager::Instance().Init(); }},
         {"MapManager", [] { MapManager::Instance().Init(); }},
@@ -86,6 +89,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::InitOrder() {
         {"PanelManager", [] { PanelManager::Instance().Init(); }},
         {"VideoManager", [] { VideoManager::Instance().Init(); }},
         {"RedPointManager", [] { RedPointManager::Instance().Init(); }},
+        {"ADBannerManager", [] { ADBannerManager::Instance().Init(); }},
     };
     return order;
 }
@@ -101,6 +105,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::DisposeOrder() {
         {"PropManager", [] { PropManager::Instance().Dispose(); }},
         {"TaskManager", [] { TaskManager::Instance().Dispose(); }},
         {"ActivityManager", [] { ActivityManager::Instance().Dispose(); }},
+        {"GuideManager", [] { GuideManager::Instance().Dispose(); }},
         {"OpenManager", [] { OpenManager::Instance().Dispose(); }},
         {"RoleManager", [] { RoleManager::Instance().Dispose(); }},
         {"MapManager", [] { MapManager::Instance().Dispose(); }},
@@ -110,6 +115,7 @@ const std::vector<GameManager::ManagerSlot>& GameManager::DisposeOrder() {
         {"PanelManager", [] { PanelManager::Instance().Dispose(); }},
         {"VideoManager", [] { VideoManager::Instance().Dispose(); }},
         {"RedPointManager", [] { RedPointManager::Instance().Dispose(); }},
+        {"ADBannerManager", [] { ADBannerManager::Instance().Dispose(); }},
         {"CMDComponent", [] { CMDComponent::Instance().Dispose(); }},
         {"SoundManager", [] { SoundManager::Instance().Dispose(); }},
     };
@@ -278,8 +284,10 @@ Routine LoadMainSceneAsset(GameManager& gm) {
         TransitionCtrl::Instance().LoadScene(kMainScene, loaded);
     }
     co_await platform::scene::WaitUntil([&gm] { return gm.MainState(); });
+    GuideManager::Instance().OnExecuteGuide();
     OpenManager::Instance().GatherData();
     CMDComponent::Instance().Init();
+    ADBannerManager::Instance().SetAutoView();
     if (!gm.IsReview()) {
         VostrelSDKUtils::getInstance().stuffHomePageImpression();
     }

@@ -65,7 +65,16 @@ ScreenObject ScreenObject::Find(std::string_view path) {
     if (parts[0].empty()) {
         return found;
     }
-    if (auto window = PanelManager::Instance().GetFUI(parts[0]); window && window->NodeGO) {
+    auto window = PanelManager::Instance().GetFUI(parts[0]);
+    if (window == nullptr) {
+        // A window of several instances (the tutorial overlay) is not recorded by name:
+        // the latest one of the name.
+        auto& list = PanelManager::Instance().panelList;
+        if (auto it = list.find(parts[0]); it != list.end() && !it->second.empty()) {
+            window = it->second.back();
+        }
+    }
+    if (window && window->NodeGO) {
         std::shared_ptr<UIObject> current = window->NodeGO;
         for (std::size_t i = 1; i < parts.size() && current; ++i) {
             current = CommonHelperUI::GetTagChild(current, parts[i]);

@@ -15,7 +15,7 @@
 #include "config/DBManager.h"
 #include "config/TableFiles.h"
 #include "game/activity/ActivityManager.h"
-#include "game/activity/Neighbours.h"
+#include "game/activity/GuideManager.h"
 #include "game/activity/OpenManager.h"
 #include "game/activity/RedPointManager.h"
 #include "game/activity/TaskManager.h"
@@ -185,7 +185,7 @@ class ActivityWorld : public ::testing::Test {
         GameManager::Instance().serverType = 0;
         LoadTables();
 
-        Neighbours::held() = {};
+        GuideManager::Instance().cfgData.reset();
         ActivityManager::Instance().isPopupADFree = false;
         ActivityManager::Instance().isPopupPiggy = false;
         OpenManager::Instance().isCMD = false;
@@ -215,7 +215,7 @@ class ActivityWorld : public ::testing::Test {
         platform::uikit::UIRuntime::Reset();
         app().SetUiTickHook(nullptr);
         GameManager::Instance().serverType = 0;
-        Neighbours::held() = {};
+        GuideManager::Instance().cfgData.reset();
         platform::AssetManager::Instance().Reset();
         std::filesystem::remove_all(root_);
         platform::LogCapture quiet;  // the tables of the next test are its own

@@ -75,7 +75,7 @@ TEST_F(OpenManagerTest, ATutorialRuleComparesTheCurrentStepRow) {
         {9, 5, true},
     };
     for (const auto& c : cases) {
-        Neighbours::held().guideCfgData =
+        GuideManager::Instance().cfgData =
             c.stepId ? std::optional<GuideDB>(Step(*c.stepId)) : std::nullopt;
         Gather({OpenRow(1, 3, "MainUI,taskBtn", "", 1, c.args)});
         EXPECT_EQ(Open().GetVisible(3), c.open) << (c.stepId ? *c.stepId : -1);
@@ -84,12 +84,12 @@ TEST_F(OpenManagerTest, ATutorialRuleComparesTheCurrentStepRow) {
 }
 
 TEST_F(OpenManagerTest, ATutorialStepReevaluatesOnlyTheTutorialRules) {
-    Neighbours::held().guideCfgData = Step(2);
+    GuideManager::Instance().cfgData = Step(2);
     Gather({OpenRow(1, 3, "MainUI,taskBtn", "", 1, 4), OpenRow(2, 4, "MainUI,signBtn", "", 2, 1)});
     EXPECT_FALSE(Open().GetVisible(3));
     EXPECT_FALSE(Open().GetVisible(4));
 
-    Neighbours::held().guideCfgData = Step(4);
+    GuideManager::Instance().cfgData = Step(4);
     Laps(1);
     Fire(EventEnum::OnGuideStep);
     EXPECT_TRUE(Open().GetVisible(3));
@@ -180,7 +180,7 @@ TEST_F(OpenManagerTest, ThePiggyBankOpensWithItsRecordButNotByItself) {
 TEST_F(OpenManagerTest, TheConsoleShowsEveryFeatureAndOpensTheirWindowsInTableOrder) {
     Player("Ann");
     Server();
-    Neighbours::held().guideCfgData = Step(1);
+    GuideManager::Instance().cfgData = Step(1);
     Gather({
         OpenRow(1, 13, "MainUI,list,inCBtn", "ClockIn2", 2, 50),
         OpenRow(2, 4, "MainUI,signBtn", "", 1, 99),

@@ -106,6 +106,7 @@ BoardGame::BoardGame(const BoardTables& tables, const GameRules& rules, std::uin
     state_.videoDice = rules_.videoDice;
     state_.mapId = FirstMapId();
     state_.actorId = tables_.roles.empty() ? 1 : tables_.roles.front().id();
+    state_.guideStep = tables_.guides.empty() ? 1 : tables_.guides.front().key();
     PlaceProps();
     daily_.piggyPP = dailyRules_.piggyStartPP;
     daily_.piggyAMZ = dailyRules_.piggyStartAMZ;
@@ -376,6 +377,7 @@ BoardGame::Frames BoardGame::StartMessages() {
     logo.set_logo(0);
     Add(out, logo);
     TaskStartMessages(out);
+    GuideStep(out);
     return out;
 }
 

@@ -111,6 +111,13 @@ class BoardGame {
     // The lucky wheel's free spin of the day: pays the spin's pending preview.
     Frames FreeSpin();
 
+    // The tutorial (BoardGameGuide.cpp).
+    // The step a player is on, when it has a row of the tutorial table.
+    void GuideStep(Frames& out) const;
+    // The client reports the step of that key done: the next step follows (past the
+    // last one, a step without a row, which ends the tutorial on the client).
+    Frames GuideDone(int key);
+
   private:
     // The task and seven-day records of the start, each only with its table rows.
     void TaskStartMessages(Frames& out);
@@ -171,6 +178,7 @@ class BoardGame {
     void Advance(OrderRecord& order) const;
     void StartStage(OrderRecord& order, int status) const;
     void SendOrder(Frames& out, const OrderRecord& order, int type) const;
+    const GuideDB* GuideRow(int step) const;
 
     // The daily features' records after the login, and a roll's share of them.
     void DailyStart(Frames& out);

@@ -11,7 +11,7 @@ BoardTables BoardTables::Load(const std::filesystem::path& assetRoot) {
     db.dbPath = DBManager::FolderFor(false, LangEnum::EN);
     for (const char* name : {"MapsDB", "EventDB", "GoalDB", "MapsOpenDB", "RandomEventDB", "PropDB",
                              "RoleDB", "BuildingDB", "TurntableDB", "TigerListDB",
-                             "ActivityPrivilegeDB", "TaskDB", "ActivityTaskDB"}) {
+                             "ActivityPrivilegeDB", "TaskDB", "ActivityTaskDB", "GuideDB"}) {
         db.InitTable(name);
     }
     BoardTables tables;
@@ -28,6 +28,7 @@ BoardTables BoardTables::Load(const std::filesystem::path& assetRoot) {
     tables.privileges = db.GetActivityPrivilegeDB();
     tables.tasks = db.GetTaskDB();
     tables.activityTasks = db.GetActivityTaskDB();
+    tables.guides = db.GetGuideDB();
     return tables;
 }
 

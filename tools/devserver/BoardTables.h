@@ -23,6 +23,7 @@ struct BoardTables {
     std::vector<ActivityPrivilegeDB> privileges;
     std::vector<TaskDB> tasks;
     std::vector<ActivityTaskDB> activityTasks;
+    std::vector<GuideDB> guides;
 
     // The English tables of an asset root ("<root>/Assets/Res/DB/"). A missing or
     // broken file is logged by the loader and leaves its list empty.

@@ -210,6 +210,8 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
             return game->ChangeMap();
         case 3042:
             return game->ClaimMapReward(KORVAN_CS_MAP_REWARD_PROTO(body).id());
+        case 3044:
+            return game->GuideDone(KORVAN_CS_GUIDE_PROTO(body).guide());
         case 3046:
             return game->OpenEnvelope();
         case 3048:

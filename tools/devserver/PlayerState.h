@@ -101,6 +101,9 @@ struct PlayerState {
     TaskState tasks;
     OrderState orders;  // the cash-out orders
     int slotBest = 0;  // the best slot win paid, in cents; 0 before the first
+
+    // The tutorial step the player is on; a step without a row is past the last one.
+    int guideStep = 1;
 };
 
 }  // namespace diceboard::devserver

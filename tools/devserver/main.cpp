@@ -1,7 +1,8 @@
 // diceboard-devserver: a local stand-in for the game's web host and game server,
 // for trying the client by hand (scripts/run). It serves the server configuration,
-// the server key and the activation steps over HTTP, and on its WebSocket answers
-// the login (a first login of an account asks for a player) and the heartbeat.
+// the server key, the activation steps, the icon-advert flag and the cross-promotion
+// page over HTTP, and on its WebSocket answers the login (a first login of an account
+// asks for a player) and the heartbeat.
 //
 //   diceboard-devserver [--port N]   prints "web host: http://127.0.0.1:PORT" as its
 //                                    first line and runs until SIGINT or SIGTERM
@@ -21,6 +22,7 @@
 
 #include "BoardTables.h"
 #include "GameServer.h"
+#include "WebHostReplies.h"
 #include "support/TestServer.h"
 
 #ifndef DICEBOARD_DEFAULT_ASSET_ROOT
@@ -116,6 +118,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "[devserver] activation step %s\n",
                      r.Field("step").value_or("?").c_str());
         return TestHttpReply{200, "{}", "application/json"};
+    });
+    server.Route("POST", "/api/okspin", [](const TestHttpRequest&) {
+        return TestHttpReply{200, diceboard::devserver::WebHostReplies::IconAdFlag(),
+                             "application/json"};
+    });
+    const std::string host = server.HttpUrl("");
+    server.Route("POST", "/api/logo_page", [host](const TestHttpRequest&) {
+        return TestHttpReply{200, diceboard::devserver::WebHostReplies::LogoPage(host),
+                             "application/json"};
+    });
+    server.Route("GET", "/promo.png", [](const TestHttpRequest&) {
+        return TestHttpReply{200, "promo", "image/png"};
     });
     auto game = std::make_shared<diceboard::devserver::GameServer>(
         diceboard::devserver::BoardTables::Load(DICEBOARD_DEFAULT_ASSET_ROOT), kGameSeed);

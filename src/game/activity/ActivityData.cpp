@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "game/activity/ActivityManager.h"
-#include "game/activity/Neighbours.h"
 #include "game/board/BuildManager.h"
 #include "game/board/KorvanManager.h"
 #include "platform/uikit/Timers.h"

@@ -2,7 +2,7 @@
 
 #include "config/DBManager.h"
 #include "game/activity/ActivityManager.h"
-#include "game/activity/Neighbours.h"
+#include "game/activity/GuideManager.h"
 #include "game/board/KorvanManager.h"
 #include "game/player/PlayerManager.h"
 #include "messages/ORDER.h"
@@ -110,7 +110,7 @@ void OpenManager::GatherData() {
 void OpenManager::UpdataCondition(const SystemOpenDB& row) {
     switch (row.type()) {
         case 1: {
-            auto step = Neighbours::GuideCfgData();
+            const auto& step = GuideManager::Instance().cfgData;
             dataDict[row.key()] = step ? step->id() >= row.args() : true;
             break;
         }

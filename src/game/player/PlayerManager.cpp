@@ -120,6 +120,7 @@ void PlayerManager::Init() {
 
 void PlayerManager::PlayerInfo(std::shared_ptr<sproto::SprotoRecord> message) {
     Data->SetPlayerData(*MessageAs<PLAYERINFO_SC_PROTO>(message));
+    GetIconAdFlag();
 }
 
 void PlayerManager::PlayerMoney(std::shared_ptr<sproto::SprotoRecord> message) {

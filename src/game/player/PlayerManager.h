@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/player/PlayerData.h"
+#include "platform/http/HttpClient.h"
 #include "platform/core/Delegate.h"
 #include "shell/I_Manager.h"
 #include "shell/ServerTable.h"
@@ -116,6 +117,17 @@ class PlayerManager : public SingletonTemplate<PlayerManager>, public I_Manager 
     // Icon adverts may show: IconAdFlag 1 and more videos watched than IconAdVideoNum
     // (false while the activity counters have not arrived).
     bool IconAdPass() const;
+
+    // The web host's requests (PlayerManagerWeb.cpp). The icon-advert flag, asked after
+    // every profile message, and its reply.
+    void GetIconAdFlag();
+    void GetIconAdFlagBacK(const platform::http::HttpRequest& request,
+                           const platform::http::HttpResponse& response);
+    // The cross-promotion page, when the server entry and the server allow it; its reply
+    // opens the cross-promotion window.
+    void ShowLogoPanel();
+    void OnGetLogoInfoCall(const platform::http::HttpRequest& request,
+                           const platform::http::HttpResponse& response);
 
     // The layer of the order-step and phone-puzzle windows: Top over the task, gift-card
     // and lucky-spin windows, else Panel.

@@ -74,4 +74,12 @@ class UIComponent : public UIObject {
     std::vector<std::shared_ptr<Transition>> transitions_;
 };
 
+// The component's first child of that name as T; nullptr without a component, without
+// such a child, or when the child is of another kind.
+template <class T>
+std::shared_ptr<T> ChildAs(const std::shared_ptr<UIComponent>& com, std::string_view name) {
+    auto child = com ? com->GetChild(name) : nullptr;
+    return child ? child->template TryAs<T>() : nullptr;
+}
+
 }  // namespace diceboard::platform::uikit

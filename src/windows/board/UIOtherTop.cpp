@@ -10,6 +10,7 @@
 #include "shell/TextFormat.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
+#include "windows/board/UIVisitTop.h"
 
 namespace diceboard {
 
@@ -17,6 +18,12 @@ using Complete = platform::skeleton::AnimationState::CompleteCallback;
 using WithInt = platform::Delegate<void(int)>;
 
 std::shared_ptr<UIOtherTop> UIOtherTop::GetView(int state) {
+    if (state == 4) {
+        auto bar = PanelManager::Instance().ShowPanel<UIVisitTop>(
+            Main::FUIOtherTop::CreateGObject(), LayerEnum::Top, 0);
+        bar->Show(state);
+        return bar;
+    }
     if (state != 1 && state != 2) {
         return nullptr;
     }

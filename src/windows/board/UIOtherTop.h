@@ -15,8 +15,8 @@ class UIOtherTop : public Main::FUIOtherTop {
     // The gold counted so far.
     int totalMoney = 0;
 
-    // States 1 and 2 open a bar (layer Top, panel type 0) and fill it; any other state
-    // opens nothing and gives none.
+    // States 1 and 2 open a bar, state 4 the visit bar (layer Top, panel type 0), and
+    // fill it; any other state opens nothing and gives none.
     static std::shared_ptr<UIOtherTop> GetView(int state);
 
     void Awake(std::shared_ptr<platform::uikit::UIObject> go) override;

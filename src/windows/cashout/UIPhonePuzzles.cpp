@@ -65,13 +65,6 @@ void OnClick(const std::shared_ptr<View>& button, Click handler) {
     }
 }
 
-template <class T>
-std::shared_ptr<T> Child(const std::shared_ptr<platform::uikit::UIComponent>& com,
-                         const char* name) {
-    auto child = com ? com->GetChild(name) : nullptr;
-    return child ? child->TryAs<T>() : nullptr;
-}
-
 }  // namespace
 
 void UIPhonePuzzles::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
@@ -98,7 +91,8 @@ void UIPhonePuzzles::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
     OnClick(addressBtn, Click::Of<&UIPhonePuzzles::OnClickAddress>(this));
     OnClick(s001, Click::Of<&UIPhonePuzzles::OnClickOpen>(this));
     if (styleCom && styleCom->list) {
-        styleCom->list->itemRenderer = UIList::ItemRenderer::Of<&UIPhonePuzzles::ItemRenderer>(this);
+        styleCom->list->itemRenderer =
+            UIList::ItemRenderer::Of<&UIPhonePuzzles::ItemRenderer>(this);
         styleCom->list->set_numItems(kPhones);
     }
     Timers::Instance().Add(2, 0, Timers::Callback::Of<&UIPhonePuzzles::TimerCall>(this));
@@ -190,9 +184,8 @@ void UIPhonePuzzles::OnUpdateTime(const std::any& /*param*/) {
         order->set_expire(order->expire() - 1);
     }
     if (timeText) {
-        timeText->set_text(CommonHelper::Int2Time(order->expire(),
-                                                  order->status() == 4 ? "dhms" : "hms",
-                                                  "Completed"));
+        timeText->set_text(CommonHelper::Int2Time(
+            order->expire(), order->status() == 4 ? "dhms" : "hms", "Completed"));
     }
 }
 
@@ -211,22 +204,24 @@ void UIPhonePuzzles::ItemRenderder(int index, std::shared_ptr<platform::uikit::U
     }
     const auto& row = tasks->list()[static_cast<std::size_t>(index)];
     const int total = TotalVideo();
-    if (auto num = Child<platform::uikit::UITextField>(com, "numText")) {
+    if (auto num = platform::uikit::ChildAs<platform::uikit::UITextField>(com, "numText")) {
         num->set_text(FormatText("X{0}", {row.puzzle()}));
     }
-    if (auto bar = Child<platform::uikit::UIProgressBar>(com, "puzzlesBar")) {
+    if (auto bar = platform::uikit::ChildAs<platform::uikit::UIProgressBar>(com, "puzzlesBar")) {
         bar->set_max(row.video_ask());
         bar->set_value(row.video_ask() < total ? row.video_ask() : total);
     }
-    if (auto desc = Child<platform::uikit::UITextField>(com, "descText")) {
+    if (auto desc = platform::uikit::ChildAs<platform::uikit::UITextField>(com, "descText")) {
         desc->set_text(FormatText(CommonHelper::GetTips(187), {row.video_ask()}));
     }
-    if (auto get = Child<platform::uikit::UIButton>(com, "getBtn")) {
+    if (auto get = platform::uikit::ChildAs<platform::uikit::UIButton>(com, "getBtn")) {
         get->set_touchable(row.puzzle_video() != 1);
         get->onClick.Add(EventListener::Callback::Of<&UIPhonePuzzles::OnClickPuzzlesGet>(this));
         get->data = row.id();
         if (auto state = get->GetController("ctrl")) {
-            state->set_selectedIndex(row.puzzle_video() == 1 ? 2 : total >= row.video_ask() ? 1 : 0);
+            state->set_selectedIndex(row.puzzle_video() == 1    ? 2
+                                     : total >= row.video_ask() ? 1
+                                                                : 0);
         }
     }
 }
@@ -288,8 +283,8 @@ void UIPhonePuzzles::OnClickAddress() {
 }
 
 void UIPhonePuzzles::ItemRenderer(int idx, std::shared_ptr<platform::uikit::UIObject> item) {
-    if (auto loader = Child<platform::uikit::UILoader>(item ? item->asCom() : nullptr,
-                                                       "iconLoader")) {
+    if (auto loader = platform::uikit::ChildAs<platform::uikit::UILoader>(
+            item ? item->asCom() : nullptr, "iconLoader")) {
         loader->set_url(fmt::format("ui://ENAddition/iphone0{}", idx + 1));
     }
 }
@@ -353,7 +348,8 @@ void UIPhonePuzzles::EnterNext() {
         UITips::Instance()->ClickTips(176);
         return;
     }
-    const int style = platform::settings::StoredSettings::Instance().GetInt(UIPhoneStyle::kStyleKey, 0);
+    const int style =
+        platform::settings::StoredSettings::Instance().GetInt(UIPhoneStyle::kStyleKey, 0);
     ORDER_CS_PUZZLE_OUT_PROTO out;
     out.set_address(stored->PayoutText(style));
     CommonHelper::SendData(out);

@@ -43,13 +43,6 @@ int IntOf(const std::shared_ptr<UIObject>& object) {
     return value ? *value : -1;
 }
 
-template <class T>
-std::shared_ptr<T> Child(const std::shared_ptr<platform::uikit::UIComponent>& com,
-                         std::string_view name) {
-    auto child = com ? com->GetChild(name) : nullptr;
-    return child ? child->TryAs<T>() : nullptr;
-}
-
 }  // namespace
 
 std::shared_ptr<UISevenDaytarget> UISevenDaytarget::Open() {
@@ -238,10 +231,10 @@ void UISevenDaytarget::ItemRenderer(int index, std::shared_ptr<UIObject> item) {
     }
     const ActivityTaskDB& row = rows[static_cast<std::size_t>(index)];
     const int progress = data->GetProgress(row.type());
-    if (auto text = Child<platform::uikit::UITextField>(com, "condText")) {
+    if (auto text = platform::uikit::ChildAs<platform::uikit::UITextField>(com, "condText")) {
         text->set_text(row.name());
     }
-    if (auto text = Child<platform::uikit::UITextField>(com, "progText")) {
+    if (auto text = platform::uikit::ChildAs<platform::uikit::UITextField>(com, "progText")) {
         text->set_text(CommonHelper::N2S(row.fraction()));
     }
     if (row.money() != 0) {
@@ -250,10 +243,10 @@ void UISevenDaytarget::ItemRenderer(int index, std::shared_ptr<UIObject> item) {
         amount += CommonHelper::N2S(row.money());
         moneyText->moneyText->set_text(amount);
     }
-    if (auto text = Child<platform::uikit::UITextField>(com, "numText")) {
+    if (auto text = platform::uikit::ChildAs<platform::uikit::UITextField>(com, "numText")) {
         text->set_text(FormatText("{0}/{1}", {progress, row.num()}));
     }
-    auto button = Child<platform::uikit::UIButton>(com, "getBtn");
+    auto button = platform::uikit::ChildAs<platform::uikit::UIButton>(com, "getBtn");
     if (button == nullptr) {
         return;
     }

@@ -70,13 +70,6 @@ std::vector<TaskDB> RowsOfType(int type) {
     return rows;
 }
 
-template <class T>
-std::shared_ptr<T> Child(const std::shared_ptr<platform::uikit::UIComponent>& com,
-                         std::string_view name) {
-    auto child = com ? com->GetChild(name) : nullptr;
-    return child ? child->TryAs<T>() : nullptr;
-}
-
 }  // namespace
 
 std::shared_ptr<UITask> UITask::Open() {
@@ -186,10 +179,10 @@ void UITask::RenderListItem(int idx, std::shared_ptr<UIObject> item) {
     }
     const TaskDB& row = rows[static_cast<std::size_t>(idx)];
     const int progress = data->GetNum(row.id());
-    if (auto loader = Child<platform::uikit::UILoader>(com, "iconLoader")) {
+    if (auto loader = platform::uikit::ChildAs<platform::uikit::UILoader>(com, "iconLoader")) {
         loader->set_url(fmt::format("ui://Icon/{0}", row.reward()));
     }
-    if (auto button = Child<platform::uikit::UIButton>(com, "getBtn")) {
+    if (auto button = platform::uikit::ChildAs<platform::uikit::UIButton>(com, "getBtn")) {
         button->data = idx;
         button->onClick.Add(EventListener::Callback::Of<&UITask::OnClick>(this));
         if (auto state = button->GetController("ctrl")) {
@@ -198,10 +191,10 @@ void UITask::RenderListItem(int idx, std::shared_ptr<UIObject> item) {
                                                                      : 0);
         }
     }
-    if (auto text = Child<platform::uikit::UITextField>(com, "descText")) {
+    if (auto text = platform::uikit::ChildAs<platform::uikit::UITextField>(com, "descText")) {
         text->set_text(row.name());
     }
-    if (auto bar = Child<platform::uikit::UIProgressBar>(com, "progressBar")) {
+    if (auto bar = platform::uikit::ChildAs<platform::uikit::UIProgressBar>(com, "progressBar")) {
         bar->set_max(row.num());
         bar->set_value(std::min(row.num(), progress));
     }

@@ -7,7 +7,7 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UITextInput.h"
 #include "ui/CommonHelper.h"
-#include "ui/PanelManager.h"
+#include "windows/common/RemoveRecorded.h"
 #include "windows/common/UITips.h"
 
 namespace diceboard {
@@ -105,7 +105,8 @@ void UIScore::OnClickThank() {
 void UIScore::OnClickGo() {
     SendScore();
     CommonHelper::OpenAppStore();
-    PanelManager::Instance().Remove(std::string("Score"));
+    // Another rating window, if any; this one has closed itself already.
+    RemoveRecorded("Score");
 }
 
 }  // namespace diceboard

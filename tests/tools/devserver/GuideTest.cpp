@@ -1,0 +1,87 @@
+// The dev server's tutorial: a new player gets the first step with the login, each
+// reported step brings the next (a step shown by another row's target is reported with
+// that row's key), the last one a step without a row, and the next login no step; and
+// the web host's promotion replies.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "DevServerFixture.h"
+#include "WebHostReplies.h"
+
+namespace diceboard::devserver {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+GuideDB Row(int key, int mainId) {
+    GuideDB row;
+    row.set_id(key);
+    row.set_key(key);
+    row.set_mainId(mainId);
+    return row;
+}
+
+class GuideServerTest : public DevServerTest {
+  protected:
+    GuideServerTest() {
+        tables.maps = MapRows(1, {kStartCell, kGoldCell, kGoldCell});
+        // As the sample table: step 5 shows step 3's target.
+        tables.guides = {Row(1, 1), Row(2, 2), Row(3, 3), Row(5, 3), Row(6, 6)};
+        Start();
+    }
+    Answers Done(int key) {
+        KORVAN_CS_GUIDE_PROTO done;
+        done.set_guide(key);
+        return Send(done);
+    }
+    static std::vector<int> Steps(const Answers& answers) {
+        std::vector<int> steps;
+        for (const auto& m : answers.All<KORVAN_SC_GUIDE_PROTO>()) {
+            steps.push_back(m.guide());
+        }
+        return steps;
+    }
+    Answers Login() {
+        LOGIN_CS_PROTO login;
+        login.set_openid("p1");
+        return Send(login);
+    }
+};
+
+TEST_F(GuideServerTest, ANewPlayerGetsTheFirstStepAndEachReportBringsTheNext) {
+    EXPECT_THAT(Steps(NewPlayer()), ElementsAre(1));
+    EXPECT_THAT(Steps(Done(1)), ElementsAre(2));
+    EXPECT_THAT(Steps(Done(2)), ElementsAre(3));
+    EXPECT_THAT(Steps(Done(3)), ElementsAre(5));
+    EXPECT_THAT(Steps(Done(3)), ElementsAre(6)) << "step 5 is reported with its target's key";
+    EXPECT_THAT(Steps(Done(6)), ElementsAre(7)) << "past the last row: the tutorial ends";
+    EXPECT_EQ(Player().guideStep, 7);
+    EXPECT_THAT(Steps(Login()), IsEmpty());
+    EXPECT_THAT(Steps(Done(7)), IsEmpty());
+}
+
+TEST_F(GuideServerTest, AReportOfAnotherStepIsLoggedAndChangesNothing) {
+    NewPlayer();
+    Done(1);
+    EXPECT_THAT(Steps(Done(4)), IsEmpty());
+    EXPECT_EQ(Player().guideStep, 2);
+    EXPECT_THAT(Steps(Login()), ElementsAre(2)) << "a login sends the step the player is on";
+    EXPECT_FALSE(logLines.empty());
+}
+
+TEST(WebHostRepliesTest, TheFlagAndThePromotionHaveTheShapesTheClientReads) {
+    auto flag = nlohmann::json::parse(WebHostReplies::IconAdFlag());
+    EXPECT_EQ(flag["data"]["first_order"], 1);
+    EXPECT_EQ(flag["data"]["video_limit"], 20);
+    auto page = nlohmann::json::parse(WebHostReplies::LogoPage("http://127.0.0.1:9"));
+    ASSERT_TRUE(page["logo"].is_object());
+    EXPECT_EQ(page["logo"]["logo"], "http://127.0.0.1:9/promo.png");
+    EXPECT_TRUE(page["logo"]["link"].is_string());
+    EXPECT_EQ(page["logo"]["id"], "1");
+}
+
+}  // namespace
+}  // namespace diceboard::devserver
