@@ -51,7 +51,6 @@ enum MoneyMold { kMoldPP = 1, kMoldAMZ = 2, kMoldDice = 3, kMoldPuzzle = 7 };
 std::optional<int> WayOfPlacement(int placement) {
     switch (placement) {
         case 40:  // lucky spin
-        case 51:
             return 1;
         case 43:  // turntable result card
             return 2;
@@ -78,6 +77,7 @@ constexpr int kFreeDicePlacement = 39;
 constexpr int kGiftCardPlacement = 41;
 constexpr int kGiftFinalPlacement = 49;
 constexpr int kGiftFinalSort = 5;  // the box choice that names the last reward
+constexpr int kLuckyBoxPlacement = 51;
 
 template <class Message>
 void Add(BoardGame::Frames& out, const Message& message) {
@@ -321,18 +321,6 @@ void BoardGame::BuildingUpInfo(Frames& out) const {
     info.set_grid_min(rules_.passGoldMin * level);
     info.set_grid_max(rules_.passGoldMax * level);
     Add(out, info);
-}
-
-void BoardGame::Rotary(Frames& out) const {
-    ACTIVE_SC_ROTARY_PROTO rotary;
-    rotary.set_rotary(0);
-    rotary.set_daily_free_rotary(0);
-    rotary.set_progress_1(0);
-    rotary.set_progress_2(0);
-    rotary.set_puzzle(state_.puzzle);
-    rotary.set_max_puzzle(rules_.maxPuzzle);
-    rotary.set_max_rand_puzzle(0);
-    Add(out, rotary);
 }
 
 void BoardGame::Music(Frames& out) const {
@@ -756,20 +744,11 @@ BoardGame::Frames BoardGame::ExpectMoney(int way, std::optional<int> mold) {
     PlayerState::Preview preview{way, kMoldPP, 0};
     switch (way) {
         case 1:  // lucky wheel
-            preview = {way, kMoldPP, Cash()};
+            preview = LuckySpin(out);
             break;
-        case 2: {  // bet turntable: the drawn sector, then the prize
-            if (!tables_.turntable.empty()) {
-                ACTIVE_SC_TURNTABLE_PROTO draw;
-                draw.set_id(tables_
-                                .turntable[static_cast<std::size_t>(random_.Between(
-                                    0, static_cast<int>(tables_.turntable.size()) - 1))]
-                                .number());
-                Add(out, draw);
-            }
-            preview = {way, kMoldAMZ, Cash()};
+        case 2:  // bet turntable: the drawn sector, then the prize
+            preview = Turntable(out);
             break;
-        }
         case 3: {  // slot machine: a symbol of each reel's strip, then the prize
             if (!tables_.tigerList.empty()) {
                 auto symbol = [&](auto column) {
@@ -834,6 +813,9 @@ BoardGame::Frames BoardGame::VideoReward(int placement, const std::vector<int>& 
         DiceInfo(out);
         return out;
     }
+    if (placement == kLuckyBoxPlacement) {
+        return LuckyBoxReward(args);
+    }
     if (placement == kGiftCardPlacement) {
         const int sort = args.empty() ? 0 : args.front();
         if (!state_.giftCards || sort < 1 || sort > 4 ||
@@ -875,11 +857,9 @@ BoardGame::Frames BoardGame::VideoReward(int placement, const std::vector<int>& 
     if (*way == 3) {
         SlotWon(out, preview);
     }
-    // The lucky wheel shows its prize itself; every other payment opens the
-    // result window, whose confirmation sends the empty claim.
-    if (*way != 1) {
-        state_.claims.push_back({PlayerState::Claim::Kind::Shown});
-    }
+    // Every card's payment opens the result window, whose confirmation sends the
+    // empty claim.
+    state_.claims.push_back({PlayerState::Claim::Kind::Shown});
     return out;
 }
 

@@ -108,6 +108,9 @@ class BoardGame {
     Frames PuzzleOrder();
     Frames PuzzleOut(const std::string& address);
 
+    // The lucky wheel's free spin of the day: pays the spin's pending preview.
+    Frames FreeSpin();
+
     // The tutorial (BoardGameGuide.cpp).
     // The step a player is on, when it has a row of the tutorial table.
     void GuideStep(Frames& out) const;
@@ -162,7 +165,14 @@ class BoardGame {
     void PropMap(Frames& out) const;
     void Building(Frames& out) const;
     void BuildingUpInfo(Frames& out) const;
+    // The lucky wheel and the bet turntable (BoardGameWheel.cpp).
     void Rotary(Frames& out) const;
+    // The lucky wheel of today, started afresh on a new day.
+    PlayerState::LuckyWheel& WheelToday();
+    PlayerState::LuckyWheel WheelOfToday() const;
+    PlayerState::Preview LuckySpin(Frames& out);
+    PlayerState::Preview Turntable(Frames& out);
+    Frames LuckyBoxReward(const std::vector<int>& args);
     void Music(Frames& out) const;
     OrderRecord* OrderOf(int mold, int money, int type);
     void Advance(OrderRecord& order) const;

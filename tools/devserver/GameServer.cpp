@@ -272,6 +272,8 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
             return game->ExpectMoney(
                 expect.way(), expect.HasMold() ? std::optional<int>(expect.mold()) : std::nullopt);
         }
+        case 7513:
+            return game->FreeSpin();
         default:
             log_("message " + std::to_string(msgId) + " not served");
             return {};

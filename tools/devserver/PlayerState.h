@@ -35,6 +35,14 @@ struct PlayerState {
         int way = 0;
         int mold = 0;  // 1 PP, 2 AMZ, 3 dice, 7 puzzle pieces
         int add = 0;
+        bool freeSpin = false;  // the lucky wheel's free spin of the day
+    };
+    // The lucky wheel of one day: spins made, the free spin taken, the boxes claimed.
+    struct LuckyWheel {
+        std::int64_t day = -1;
+        int rotary = 0;
+        bool freeTaken = false;
+        std::array<bool, 2> boxes{};
     };
     // A prop card that the stop cell offers until the player accepts it.
     struct PropOffer {
@@ -86,6 +94,7 @@ struct PlayerState {
     std::optional<PropOffer> propOffer;
     Visit visit = Visit::None;
     int visitTurns = 0;  // attacks or thefts left on the visited board
+    LuckyWheel luckyWheel;
     bool giftCards = false;
     std::array<bool, 4> giftOpened{};
 

@@ -19,6 +19,7 @@
 #include "windows/features/UIPiggybank.h"
 #include "windows/features/UISevenDaySign.h"
 #include "windows/features/UISevenDaytarget.h"
+#include "windows/minigames/UILuckSpin.h"
 
 namespace diceboard {
 
@@ -239,6 +240,9 @@ void OpenManager::AutoShowView(int key) {
         case 2:
             UISevenDaytarget::Open();
             break;
+        case 11:
+            UILuckSpin::Open();
+            break;
         case 12:
             CommonHelper::SendData(ORDER_CS_PUZZLE_PROTO{});
             break;
@@ -252,8 +256,6 @@ void OpenManager::AutoShowView(int key) {
                     ENAddition::FUIPiggybank::CreateGObject(), LayerEnum::Panel, 3);
             }
             break;
-        // The window of key 11 (UILuckSpin on ENAddition.FUILuckSpin) opens here, on
-        // layer Panel with panel type 3, once it is part of the client.
         default:
             break;
     }

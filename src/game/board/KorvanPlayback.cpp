@@ -40,6 +40,7 @@
 #include "windows/common/UITips.h"
 #include "windows/minigames/UIGameroom.h"
 #include "windows/minigames/UISlot.h"
+#include "windows/minigames/UIWheel.h"
 
 namespace diceboard {
 
@@ -384,6 +385,13 @@ void KorvanManager::SpecialEvents(KorvanEvent key, int value, int addV) {
                 PanelManager::Instance().ShowPanel<UISlot>(Slot::FUISlot::CreateGObject(),
                                                            LayerEnum::Panel, 2);
             });
+            break;
+        case KorvanEvent::TURNTABLE:
+            UIPackageManager::Instance().AddPackage(
+                std::string(Wheel::FUIWheel::UIPackageName), [] {
+                    PanelManager::Instance().ShowPanel<UIWheel>(Wheel::FUIWheel::CreateGObject(),
+                                                                LayerEnum::Panel, 2);
+                });
             break;
         case KorvanEvent::GAMEROOM:
             UIPackageManager::Instance().AddPackage(

@@ -31,6 +31,7 @@
 #include "windows/features/UITask.h"
 #include "windows/main/MainLeftComponent.h"
 #include "windows/main/UIMain.h"
+#include "windows/minigames/UILuckSpin.h"
 
 namespace diceboard {
 
@@ -245,8 +246,9 @@ void MainBottomComponent::OnClickSign() {
     UISevenDaySign::Open();
 }
 
-// The lucky spin window is not part of the client yet; it opens from here once it is.
-void MainBottomComponent::OnClickLuckySpine() {}
+void MainBottomComponent::OnClickLuckySpine() {
+    UILuckSpin::Open();
+}
 
 void MainBottomComponent::OnClickPrivilege() {
     PanelManager::Instance().ShowPanel<UIPrivilege>(Cash::FUIPrivilege::CreateGObject(),
