@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CashOutWorld.h"
+#include "game/activity/OpenManager.h"
 #include "game/activity/ActivityManager.h"
 #include "game/player/PostalAddress.h"
 #include "messages/ACTIVE.h"
@@ -180,6 +181,42 @@ TEST_F(PhonePuzzlesTest, TheRedeemSendsOnePayoutWithTheStoredAddressAndStyle) {
     EXPECT_TRUE(Only<ORDER_CS_PUZZLE_OUT_PROTO>(Sent()).empty());
     EXPECT_EQ(PostalAddress::Load()->streetAddress, "12 Main St, Apt 4");
     EXPECT_EQ(log.Count("12 Main St"), 0) << "the address is never logged";
+}
+
+TEST_F(PhonePuzzlesTest, EachShortcutOpensItsFeatureInPlaceOfThePageOrToastsWhenClosed) {
+    struct Case {
+        const char* button;
+        int key;
+        const char* window;
+    };
+    const Case cases[] = {
+        {"goBtn01", 4, "SevenDaySign"},
+        {"goBtn02", 11, "LuckSpin"},
+        {"goBtn03", 3, "Task"},
+    };
+    auto& features = OpenManager::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        for (const bool open : {false, true}) {
+            features.dataDict = {{c.key, open}, {99, false}};
+            auto puzzles = OpenPuzzles(3);
+            ASSERT_NE(puzzles, nullptr);
+            auto button = puzzles->self->GetChild(c.button);
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(Click(button));
+            if (open) {
+                EXPECT_NE(PanelManager::Instance().GetFUI(c.window), nullptr);
+                EXPECT_EQ(Window<UIPhonePuzzles>("PhonePuzzles2"), nullptr);
+                PanelManager::Instance().Remove(c.window);
+            } else {
+                EXPECT_EQ(Toast(), CommonHelper::GetTips(166));
+                DropToasts();
+                EXPECT_EQ(PanelManager::Instance().GetFUI(c.window), nullptr);
+                EXPECT_NE(Window<UIPhonePuzzles>("PhonePuzzles2"), nullptr);
+                PanelManager::Instance().Remove("PhonePuzzles2");
+            }
+        }
+    }
 }
 
 TEST_F(PhonePuzzlesTest, TheOrderUnderWayShowsItsStepPageOfKindFour) {

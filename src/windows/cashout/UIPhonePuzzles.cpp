@@ -30,6 +30,9 @@
 #include "windows/cashout/UIHourglass.h"
 #include "windows/cashout/UIPhoneStyle.h"
 #include "windows/common/UITips.h"
+#include "windows/features/UISevenDaySign.h"
+#include "windows/features/UITask.h"
+#include "windows/minigames/UILuckSpin.h"
 
 namespace diceboard {
 
@@ -253,25 +256,26 @@ void UIPhonePuzzles::OnClickPuzzlesGet(EventContext& context) {
     CommonHelper::SendData(claim);
 }
 
-void UIPhonePuzzles::Shortcut(int featureKey) {
+void UIPhonePuzzles::Shortcut(int featureKey, void (*open)()) {
     if (!OpenManager::Instance().GetVisible(featureKey)) {
         UITips::Instance()->ClickTips(166);
         return;
     }
-    // The feature's own window opens here once it is part of the client; until then the
-    // puzzle window stays, so the tap does not just close it.
+    auto keep = shared_from_this();  // closing drops the window's last other owner
+    open();
+    RemoveSelf();
 }
 
 void UIPhonePuzzles::OnClickGift() {
-    Shortcut(4);
+    Shortcut(4, [] { UISevenDaySign::Open(); });
 }
 
 void UIPhonePuzzles::OnClickLuck() {
-    Shortcut(11);
+    Shortcut(11, [] { UILuckSpin::Open(); });
 }
 
 void UIPhonePuzzles::OnClickTask() {
-    Shortcut(3);
+    Shortcut(3, [] { UITask::Open(); });
 }
 
 void UIPhonePuzzles::OnClickAddress() {

@@ -47,7 +47,8 @@ class UIPhonePuzzles : public ENAddition::FUIPhonePuzzles2 {
     // The address form opened for the redeem refreshes: the first refresh that finds a
     // complete address sends the payout request, later ones only redraw.
     void RedeemAfterAddress();
-    void Shortcut(int featureKey);
+    // Opens an open feature's window in place of this one; a closed feature toasts.
+    void Shortcut(int featureKey, void (*open)());
 
     bool redeemWaitsForAddress_ = false;
 };
