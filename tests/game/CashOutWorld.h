@@ -13,55 +13,28 @@
 #include <string>
 #include <vector>
 
-#include "MainWorld.h"
 #include "LoopbackLink.h"
-#include "messages/KORVAN.h"
+#include "MainWorld.h"
+#include "QueuedAnswers.h"
 #include "messages/FRAME.h"
+#include "messages/KORVAN.h"
 #include "messages/ORDER.h"
 #include "net/Frame.h"
 #include "net/WebSocket.h"
 #include "platform/core/Log.h"
 #include "platform/settings/StoredSettings.h"
 #include "platform/uikit/Controller.h"
+#include "platform/uikit/Transition.h"
 #include "support/Poll.h"
 #include "support/TestServer.h"
 #include "ui/PanelManager.h"
 #include "ui/UIPackageManager.h"
 #include "windows/cashout/UICashMore.h"
 #include "windows/cashout/UICashStep.h"
-#include "platform/uikit/Transition.h"
 #include "windows/common/UIBox.h"
 #include "windows/common/UITips.h"
 
 namespace diceboard::gametest {
-
-// The server's side: each request of a kind is answered with the next answer queued for
-// that kind; a kind without one gets no answer.
-class CashAnswers {
-  public:
-    template <class Request, class... M>
-    void On(const M&... messages) {
-        std::vector<diceboard::testing::ByteString> answer;
-        (answer.push_back(PackSproto(messages)), ...);
-        std::lock_guard lock(mutex_);
-        answers_[IdOf<Request>()].push_back(std::move(answer));
-    }
-    std::vector<diceboard::testing::ByteString> Answer(std::span<const std::uint8_t> bytes) {
-        const auto id = LoopbackLink::Decode(bytes).first;
-        std::lock_guard lock(mutex_);
-        auto& queue = answers_[id];
-        if (queue.empty()) {
-            return {};
-        }
-        auto answer = std::move(queue.front());
-        queue.pop_front();
-        return answer;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::map<std::int64_t, std::deque<std::vector<diceboard::testing::ByteString>>> answers_;
-};
 
 class CashOutWorld : public MainWorld {
   protected:
@@ -187,8 +160,8 @@ class CashOutWorld : public MainWorld {
         return platform::settings::StoredSettings::Instance().GetString(key);
     }
 
-    static ORDER_SC_GET_PROTO Order(int mold, int money, int status, int expire,
-                                    int expireStatus, int video = 0, int videoAsk = 0) {
+    static ORDER_SC_GET_PROTO Order(int mold, int money, int status, int expire, int expireStatus,
+                                    int video = 0, int videoAsk = 0) {
         ORDER_SC_GET_PROTO order;
         order.set_mold(mold);
         order.set_money(money);
@@ -203,7 +176,7 @@ class CashOutWorld : public MainWorld {
     }
 
     platform::LogCapture log;
-    std::shared_ptr<CashAnswers> answers = std::make_shared<CashAnswers>();
+    std::shared_ptr<QueuedAnswers> answers = std::make_shared<QueuedAnswers>();
     diceboard::testing::TestServer server;
 
   private:

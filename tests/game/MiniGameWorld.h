@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "QueuedAnswers.h"
 #include "RewardWorld.h"
 #include "game/board/PlayEventManager.h"
 #include "game/board/RewardFlow.h"
@@ -53,34 +54,6 @@ inline MiniGameFrame DecodeClientFrame(std::span<const std::uint8_t> bytes) {
             sproto::Bytes(plain.begin() + static_cast<std::ptrdiff_t>(header.decodeSize()),
                           plain.end())};
 }
-
-// The server's side: each request of a kind is answered with the next answer queued for
-// that kind; a request with none queued gets nothing.
-class ServerAnswers {
-  public:
-    template <class Request, class... M>
-    void On(const M&... messages) {
-        std::vector<diceboard::testing::ByteString> answer;
-        (answer.push_back(PackSproto(messages)), ...);
-        std::lock_guard lock(mutex_);
-        answers_[IdOf<Request>()].push_back(std::move(answer));
-    }
-    std::vector<diceboard::testing::ByteString> Answer(std::span<const std::uint8_t> bytes) {
-        const std::int64_t id = DecodeClientFrame(bytes).id;
-        std::lock_guard lock(mutex_);
-        auto& queue = answers_[id];
-        if (queue.empty()) {
-            return {};
-        }
-        auto answer = std::move(queue.front());
-        queue.pop_front();
-        return answer;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::map<std::int64_t, std::deque<std::vector<diceboard::testing::ByteString>>> answers_;
-};
 
 inline TigerListDB StripRow(int id, int one, int two, int three) {
     TigerListDB row;
@@ -222,7 +195,7 @@ class MiniGameWorld : public RewardWorld {
         return ids;
     }
 
-    std::shared_ptr<ServerAnswers> answers = std::make_shared<ServerAnswers>();
+    std::shared_ptr<QueuedAnswers> answers = std::make_shared<QueuedAnswers>();
     diceboard::testing::TestServer server;
 
   private:

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "QueuedAnswers.h"
 #include "TurnWorld.h"
 #include "messages/MsgHeader.h"
 #include "net/Frame.h"
@@ -39,33 +40,6 @@ inline MapsOpenDB OpenRow(int id, int map, int group, int num) {
     row.set_num(num);
     return row;
 }
-
-// The server's side: each request of a kind is answered with the next answer queued for
-// that kind.
-class Answers {
-  public:
-    template <class Request, class... M>
-    void On(const M&... messages) {
-        std::vector<diceboard::testing::ByteString> answer;
-        (answer.push_back(PackSproto(*messages)), ...);
-        std::lock_guard lock(mutex_);
-        answers_[IdOf<Request>()].push_back(std::move(answer));
-    }
-    std::vector<diceboard::testing::ByteString> Answer(std::span<const std::uint8_t> bytes) {
-        std::lock_guard lock(mutex_);
-        auto& queue = answers_[IdOfFrame(bytes)];
-        if (queue.empty()) {
-            return {};
-        }
-        auto answer = std::move(queue.front());
-        queue.pop_front();
-        return answer;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::map<std::int64_t, std::deque<std::vector<diceboard::testing::ByteString>>> answers_;
-};
 
 class TripWorld : public TurnWorld {
   protected:
@@ -176,7 +150,7 @@ class TripWorld : public TurnWorld {
     static std::string Toast() { return UITips::Instance()->style01->descText->text(); }
     static void ClearToast() { UITips::Instance()->style01->descText->set_text(""); }
 
-    std::shared_ptr<Answers> answers = std::make_shared<Answers>();
+    std::shared_ptr<QueuedAnswers> answers = std::make_shared<QueuedAnswers>();
     diceboard::testing::TestServer server;
 };
 
