@@ -31,6 +31,43 @@ constexpr std::array<std::uint8_t, 256> kMaskBytes = [] {
     return bytes;
 }();
 
+// Unpacking a group moves its j-th packed byte up to the place of its mask's
+// j-th set bit. The bytes move in a register in three steps, by four, two and
+// one places, each byte taking the steps that sum to its distance; no step lands
+// on a byte that is yet to move. Per mask: the places each step writes, and the
+// places the group keeps.
+struct Spread {
+    std::uint64_t step[3];  // by 4, 2 and 1 bytes
+    std::uint64_t keep;
+};
+
+constexpr std::array<Spread, 256> kSpread = [] {
+    std::array<Spread, 256> table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        std::size_t at[kGroup] = {};
+        std::size_t to[kGroup] = {};
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < kGroup; ++i) {
+            if ((mask >> i) & 1u) {
+                at[count] = count;
+                to[count] = i;
+                ++count;
+                table[mask].keep |= std::uint64_t{0xff} << (8 * i);
+            }
+        }
+        for (std::size_t s = 0; s < 3; ++s) {
+            std::size_t by = std::size_t{4} >> s;
+            for (std::size_t j = 0; j < count; ++j) {
+                if ((to[j] - j) & by) {
+                    at[j] += by;
+                    table[mask].step[s] |= std::uint64_t{0xff} << (8 * at[j]);
+                }
+            }
+        }
+    }
+    return table;
+}();
+
 // A group's eight bytes as one little-endian word: the pack works on it in a register.
 std::uint64_t GroupWord(const std::uint8_t* bytes) {
     std::uint64_t word = 0;
@@ -42,6 +79,16 @@ std::uint64_t GroupWord(const std::uint8_t* bytes) {
         }
     }
     return word;
+}
+
+void PutGroupWord(std::uint8_t* bytes, std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &word, kGroup);
+    } else {
+        for (std::size_t i = 0; i < kGroup; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(word >> (8 * i));
+        }
+    }
 }
 
 std::uint8_t GroupByte(std::uint64_t word, std::size_t i) {
@@ -131,61 +178,61 @@ std::vector<std::uint8_t> Pack(std::span<const std::uint8_t> input) {
 }
 
 std::vector<std::uint8_t> Unpack(std::span<const std::uint8_t> input) {
-    // Room for twice the input, which a frame or a table rarely outgrows: the
-    // buffer is taken once, and doubles only for a stream that does.
     const std::uint8_t* in = input.data();
     const std::size_t size = input.size();
-    std::vector<std::uint8_t> out(2 * size + kGroup);
-    std::size_t written = 0;
-    std::size_t at = 0;
-    while (at < size) {
+    // A first pass over the group headers checks that every group's bytes are
+    // there and counts the groups, so the output is taken once at its size and
+    // the pass that fills it checks nothing.
+    std::size_t groups = 0;
+    for (std::size_t at = 0; at < size;) {
         std::uint8_t header = in[at++];
         if (header == 0xff) {
-            if (at >= size) {
+            if (at == size) {
                 throw DecodeError("sproto unpack: run without its count");
             }
-            std::size_t length = (static_cast<std::size_t>(in[at]) + 1) * kGroup;
-            ++at;
-            if (size - at < length) {
+            std::size_t run = static_cast<std::size_t>(in[at++]) + 1;
+            if ((size - at) / kGroup < run) {
                 throw DecodeError("sproto unpack: run ends before its bytes");
             }
-            if (out.size() - written < length) {
-                out.resize(2 * out.size() + length);
-            }
-            std::memcpy(out.data() + written, in + at, length);
-            at += length;
-            written += length;
-            continue;
-        }
-        if (out.size() - written < kGroup) {
-            out.resize(2 * out.size());
-        }
-        std::uint8_t* o = out.data() + written;
-        if (size - at >= kGroup) {
-            // A whole group's worth of input ahead: eight bytes are read, the
-            // absent ones masked to zero, without a branch per byte.
-            std::size_t next = at + kMaskBytes[header];
-            for (std::size_t i = 0; i < kGroup; ++i) {
-                unsigned present = (header >> i) & 1u;
-                o[i] = static_cast<std::uint8_t>(in[at] & (0u - present));
-                at += present;
-            }
-            at = next;
+            at += run * kGroup;
+            groups += run;
         } else {
-            // Near the end: only the announced bytes are read; the buffer is
-            // zero-filled for the others.
             if (size - at < kMaskBytes[header]) {
                 throw DecodeError("sproto unpack: stream ends inside a group");
             }
-            for (std::size_t i = 0; i < kGroup; ++i) {
-                if (header & (1u << i)) {
-                    o[i] = in[at++];
-                }
+            at += kMaskBytes[header];
+            ++groups;
+        }
+    }
+    // The output starts zeroed: a group near the end writes only the bytes its
+    // mask names.
+    std::vector<std::uint8_t> out(groups * kGroup);
+    std::uint8_t* o = out.data();
+    for (std::size_t at = 0; at < size;) {
+        std::uint8_t header = in[at++];
+        if (header == 0xff) {
+            std::size_t length = (static_cast<std::size_t>(in[at]) + 1) * kGroup;
+            std::memcpy(o, in + at + 1, length);
+            at += 1 + length;
+            o += length;
+            continue;
+        }
+        if (size - at >= kGroup) {
+            // Eight bytes ahead to read: the group is spread in a register.
+            const Spread& spread = kSpread[header];
+            std::uint64_t word = GroupWord(in + at);
+            word ^= (word ^ (word << 32)) & spread.step[0];
+            word ^= (word ^ (word << 16)) & spread.step[1];
+            word ^= (word ^ (word << 8)) & spread.step[2];
+            PutGroupWord(o, word & spread.keep);
+            at += kMaskBytes[header];
+        } else {
+            for (unsigned mask = header; mask != 0; mask &= mask - 1) {
+                o[std::countr_zero(mask)] = in[at++];
             }
         }
-        written += kGroup;
+        o += kGroup;
     }
-    out.resize(written);
     return out;
 }
 

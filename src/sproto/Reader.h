@@ -70,11 +70,17 @@ class Reader {
         }
         FailIntegerSize(data_.size());
     }
-    std::string ReadString() const {
+    // A text replaces what `into` held: a record reads it straight into its member.
+    [[gnu::always_inline]] void ReadString(std::string& into) const {
         if (inline_) {
             Fail("sproto: text field given as an inline value");
         }
-        return std::string(data_.begin(), data_.end());
+        into.assign(reinterpret_cast<const char*>(data_.data()), data_.size());
+    }
+    std::string ReadString() const {
+        std::string text;
+        ReadString(text);
+        return text;
     }
 
     // For a list of structs: each row's bytes in turn. Call BeginList once, then

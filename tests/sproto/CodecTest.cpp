@@ -194,7 +194,7 @@ std::vector<Value> Decode(std::span<const std::uint8_t> bytes, const std::vector
         if (v.kind == Value::Int) {
             v.number = r.ReadInteger();
         } else if (v.kind == Value::Text) {
-            v.text = r.ReadString();
+            r.ReadString(v.text);
         } else if (v.kind == Value::Rows) {
             v.rows = DecodeLeafRows(r);
         } else {
@@ -232,6 +232,10 @@ const EncodingCase kEncodings[] = {
     {"gap of three tags", {{0, Value::Int, 0}, {4, Value::Int, 1}}, "03 00 02 00 05 00 04 00"},
     {"text", {{0, Value::Text, 0, "ab"}}, "01 00 00 00 02 00 00 00 61 62"},
     {"empty text is written", {{0, Value::Text, 0, ""}}, "01 00 00 00 00 00 00 00"},
+    {"UTF-8 text longer than a short string",
+     {{0, Value::Text, 0, "grüße aus dem würfelspiel"}},
+     "01 00 00 00 1c 00 00 00 67 72 c3 bc c3 9f 65 20 61 75 73 20 64 65 6d 20 77 c3 bc 72 66 65 "
+     "6c 73 70 69 65 6c"},
     {"list of two rows",
      {{0, Value::Rows, 0, "", {1, 2}}},
      "01 00 00 00 10 00 00 00 04 00 00 00 01 00 04 00 04 00 00 00 01 00 06 00"},
@@ -292,6 +296,16 @@ TEST(SprotoEncoding, SizeCountsOnlyTheStruct) {
     while (r.NextTag() >= 0) {
     }
     EXPECT_EQ(r.Size(), 10u);
+}
+
+TEST(SprotoDecoding, TextReplacesWhatItsStringHeld) {
+    Bytes bytes = FromHex("01 00 00 00 02 00 00 00 61 62");
+    for (std::string held : {std::string("short"), std::string(40, 'x')}) {
+        Reader r(bytes);
+        ASSERT_EQ(r.NextTag(), 0);
+        r.ReadString(held);
+        EXPECT_EQ(held, "ab");
+    }
 }
 
 TEST(SprotoEncoding, FieldsOutOfOrderAreRejectedByTheWriter) {
@@ -375,7 +389,8 @@ TEST(SprotoDecoding, MalformedInputThrowsDecodeError) {
         {"text given inline", "01 00 04 00",
          [](Reader& r) {
              r.NextTag();
-             r.ReadString();
+             std::string text;
+             r.ReadString(text);
          }},
         {"list row past its list", "01 00 00 00 06 00 00 00 08 00 00 00 01 00",
          [](Reader& r) {
@@ -439,6 +454,35 @@ TEST(SprotoPacking, UnpacksToWholeGroups) {
         Bytes plain = FromHex(c.plain);
         plain.resize((plain.size() + 7) / 8 * 8, 0);
         EXPECT_EQ(ToHex(Unpack(FromHex(c.packed))), ToHex(plain)) << c.name;
+    }
+}
+
+// Every group mask, with distinct bytes: the group at the end of the stream,
+// before a single byte, and before a whole dense group, whose bytes must not
+// leak into it. A byte that the mask names may itself be zero.
+TEST(SprotoPacking, EveryMaskPutsItsBytesInTheirPlaces) {
+    const char* followers[] = {"", "00", "ff 00 a1 a2 a3 a4 a5 a6 a7 a8"};
+    for (const char* follower : followers) {
+        Bytes tail = FromHex(follower);
+        Bytes tailPlain = Unpack(tail);
+        for (unsigned mask = 0; mask < 256; ++mask) {
+            for (std::uint8_t first : {std::uint8_t{0x31}, std::uint8_t{0}}) {
+                Bytes packed{static_cast<std::uint8_t>(mask)};
+                Bytes plain(8, 0);
+                std::uint8_t next = first;
+                for (int i = 0; i < 8; ++i) {
+                    if (mask & (1u << i)) {
+                        packed.push_back(next);
+                        plain[i] = next;
+                        next = static_cast<std::uint8_t>(0x41 + i);
+                    }
+                }
+                packed.insert(packed.end(), tail.begin(), tail.end());
+                plain.insert(plain.end(), tailPlain.begin(), tailPlain.end());
+                EXPECT_EQ(ToHex(Unpack(packed)), ToHex(plain))
+                    << "mask " << mask << " before '" << follower << "'";
+            }
+        }
     }
 }
 
@@ -560,6 +604,8 @@ TEST(SprotoPacking, TruncatedStreamsThrowDecodeError) {
         "ff 01 01 02 03 04 05 06 07 08",  // second group missing
         "03 01",                          // mask announces two bytes, one follows
         "5d 01 a4 0f 01",                 // heartbeat answer cut inside its group
+        "ff 00 01 02 03 04 05 06 07 08 03 01",  // a whole run, then a group cut short
+        "00 00 ff",                              // zero groups, then a run without its count
     };
     for (const char* hex : cases) {
         EXPECT_THROW(Unpack(FromHex(hex)), DecodeError) << hex;

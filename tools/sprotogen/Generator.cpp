@@ -158,7 +158,8 @@ void EmitMethods(std::ostringstream& c, const Type& t) {
     } else {
         c << "    for (int tag = r.NextTag(); tag >= 0; tag = r.NextTag()) {\n"
           << "        switch (tag) {\n";
-        for (const Field& f : t.fields) {
+        for (std::size_t p = 0; p < t.fields.size(); ++p) {
+            const Field& f = t.fields[p];
             c << "            case " << f.tag << ": {\n";
             switch (f.kind) {
                 case FieldKind::Integer:
@@ -168,7 +169,9 @@ void EmitMethods(std::ostringstream& c, const Type& t) {
                          "\n";
                     break;
                 case FieldKind::String:
-                    c << "                set_" << f.name << "(r.ReadString());\n";
+                    // Straight into the member: no text is built to be moved.
+                    c << "                r.ReadString(" << f.name << "_);\n"
+                      << "                has_.set(" << p << ");\n";
                     break;
                 case FieldKind::List:
                     c << "                std::vector<" << f.rowType << "> rows;\n"
