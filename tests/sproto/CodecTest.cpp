@@ -457,15 +457,15 @@ TEST(SprotoPacking, UnpacksToWholeGroups) {
     }
 }
 
-// Every group mask, with distinct bytes: the group at the end of the stream,
-// before a single byte, and before a whole dense group, whose bytes must not
-// leak into it. A byte that the mask names may itself be zero.
+// Every group mask (0xff heads a run instead), with distinct bytes: the group at
+// the end of the stream, before a single byte, and before a whole dense group,
+// whose bytes must not leak into it. A byte that the mask names may itself be zero.
 TEST(SprotoPacking, EveryMaskPutsItsBytesInTheirPlaces) {
     const char* followers[] = {"", "00", "ff 00 a1 a2 a3 a4 a5 a6 a7 a8"};
     for (const char* follower : followers) {
         Bytes tail = FromHex(follower);
         Bytes tailPlain = Unpack(tail);
-        for (unsigned mask = 0; mask < 256; ++mask) {
+        for (unsigned mask = 0; mask < 0xff; ++mask) {
             for (std::uint8_t first : {std::uint8_t{0x31}, std::uint8_t{0}}) {
                 Bytes packed{static_cast<std::uint8_t>(mask)};
                 Bytes plain(8, 0);
