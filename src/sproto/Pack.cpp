@@ -178,45 +178,43 @@ std::vector<std::uint8_t> Pack(std::span<const std::uint8_t> input) {
 }
 
 std::vector<std::uint8_t> Unpack(std::span<const std::uint8_t> input) {
+    // Room for twice the input, which a frame or a table rarely outgrows: the
+    // buffer is taken once, zeroed, and doubles only for a stream that does.
+    // One pass: a group's place hangs on the header before it, so a second walk
+    // over the headers would cost as much as the unpacking itself.
     const std::uint8_t* in = input.data();
     const std::size_t size = input.size();
-    // A first pass over the group headers checks that every group's bytes are
-    // there and counts the groups, so the output is taken once at its size and
-    // the pass that fills it checks nothing.
-    std::size_t groups = 0;
-    for (std::size_t at = 0; at < size;) {
+    std::vector<std::uint8_t> out(2 * size + kGroup);
+    std::size_t written = 0;
+    std::size_t at = 0;
+    while (at < size) {
         std::uint8_t header = in[at++];
         if (header == 0xff) {
             if (at == size) {
                 throw DecodeError("sproto unpack: run without its count");
             }
-            std::size_t run = static_cast<std::size_t>(in[at++]) + 1;
-            if ((size - at) / kGroup < run) {
+            std::size_t length = (static_cast<std::size_t>(in[at]) + 1) * kGroup;
+            ++at;
+            if (size - at < length) {
                 throw DecodeError("sproto unpack: run ends before its bytes");
             }
-            at += run * kGroup;
-            groups += run;
-        } else {
-            if (size - at < kMaskBytes[header]) {
-                throw DecodeError("sproto unpack: stream ends inside a group");
+            if (out.size() - written < length) {
+                out.resize(2 * out.size() + length);
             }
-            at += kMaskBytes[header];
-            ++groups;
-        }
-    }
-    // The output starts zeroed: a group near the end writes only the bytes its
-    // mask names.
-    std::vector<std::uint8_t> out(groups * kGroup);
-    std::uint8_t* o = out.data();
-    for (std::size_t at = 0; at < size;) {
-        std::uint8_t header = in[at++];
-        if (header == 0xff) {
-            std::size_t length = (static_cast<std::size_t>(in[at]) + 1) * kGroup;
-            std::memcpy(o, in + at + 1, length);
-            at += 1 + length;
-            o += length;
+            // Word by word: a run is a few groups long, too short to repay a
+            // string move's start-up.
+            std::uint8_t* o = out.data() + written;
+            for (std::size_t i = 0; i < length; i += kGroup) {
+                PutGroupWord(o + i, GroupWord(in + at + i));
+            }
+            at += length;
+            written += length;
             continue;
         }
+        if (out.size() - written < kGroup) {
+            out.resize(2 * out.size());
+        }
+        std::uint8_t* o = out.data() + written;
         if (size - at >= kGroup) {
             // Eight bytes ahead to read: the group is spread in a register.
             const Spread& spread = kSpread[header];
@@ -227,12 +225,17 @@ std::vector<std::uint8_t> Unpack(std::span<const std::uint8_t> input) {
             PutGroupWord(o, word & spread.keep);
             at += kMaskBytes[header];
         } else {
+            // Near the end: only the announced bytes are read, into the zeroed buffer.
+            if (size - at < kMaskBytes[header]) {
+                throw DecodeError("sproto unpack: stream ends inside a group");
+            }
             for (unsigned mask = header; mask != 0; mask &= mask - 1) {
                 o[std::countr_zero(mask)] = in[at++];
             }
         }
-        o += kGroup;
+        written += kGroup;
     }
+    out.resize(written);
     return out;
 }
 
