@@ -1,23 +1,14 @@
 // Frame writer and reader throughput: encode + pack, and unpack + decode.
 #include <benchmark/benchmark.h>
 
+#include "LoginRead.h"
 #include "messages/FRAME.h"
 #include "messages/KORVAN.h"
-#include "messages/LOGIN.h"
 #include "net/Frame.h"
 #include "sproto/Pack.h"
 
 namespace diceboard {
 namespace {
-
-LOGIN_CS_PROTO LoginRequest() {
-    LOGIN_CS_PROTO login;
-    login.set_openid("KQZ7f3a9c2e41b8");
-    login.set_sid("a-login-token-of-typical-length-0123456789");
-    login.set_platform("test");
-    login.set_cookie(0);
-    return login;
-}
 
 // The pawn roster: a server message with a list of 50 records.
 KORVAN_SC_ACTOR_LIST_PROTO Roster() {
@@ -56,7 +47,7 @@ void BM_ReadHeartbeatAnswer(benchmark::State& state) {
 BENCHMARK(BM_ReadHeartbeatAnswer);
 
 void BM_PackLoginRequest(benchmark::State& state) {
-    LOGIN_CS_PROTO login = LoginRequest();
+    LOGIN_CS_PROTO login = bench::LoginRequest();
     for (auto _ : state) {
         benchmark::DoNotOptimize(PackSproto(login));
     }
@@ -64,11 +55,7 @@ void BM_PackLoginRequest(benchmark::State& state) {
 BENCHMARK(BM_PackLoginRequest);
 
 void BM_ReadLoginRequestBody(benchmark::State& state) {
-    sproto::Bytes packed = sproto::Pack(LoginRequest().encode());
-    for (auto _ : state) {
-        sproto::Bytes plain = sproto::Unpack(packed);
-        benchmark::DoNotOptimize(LOGIN_CS_PROTO(plain));
-    }
+    bench::ReadLoginRequestBody(state);
 }
 BENCHMARK(BM_ReadLoginRequestBody);
 
