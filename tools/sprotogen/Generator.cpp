@@ -151,42 +151,53 @@ void EmitMethods(std::ostringstream& c, const Type& t) {
     }
     c << "    return w.Close();\n}\n";
 
+    // The reader's tags rise through a struct, so each field is looked for once,
+    // in declaration order: straight code, no dispatch per field. Past a field,
+    // the tag is beyond it; only a gap in the declared tags can hold tags that
+    // this class does not know, to be skipped.
     c << "\nvoid " << t.name << "::decode() {\n"
-      << "    sproto::Reader r(TakeSource());\n";
-    if (t.fields.empty()) {
-        c << "    while (r.NextTag() >= 0) {\n    }\n";
-    } else {
-        c << "    for (int tag = r.NextTag(); tag >= 0; tag = r.NextTag()) {\n"
-          << "        switch (tag) {\n";
-        for (std::size_t p = 0; p < t.fields.size(); ++p) {
-            const Field& f = t.fields[p];
-            c << "            case " << f.tag << ": {\n";
-            switch (f.kind) {
-                case FieldKind::Integer:
-                    // A 64-bit value from the peer keeps its low 32 bits.
-                    c << "                set_" << f.name
-                      << "(static_cast<std::int32_t>(static_cast<std::uint32_t>(r.ReadInteger())));"
-                         "\n";
-                    break;
-                case FieldKind::String:
-                    // Straight into the member: no text is built to be moved.
-                    c << "                r.ReadString(" << f.name << "_);\n"
-                      << "                has_.set(" << p << ");\n";
-                    break;
-                case FieldKind::List:
-                    c << "                std::vector<" << f.rowType << "> rows;\n"
-                      << "                rows.reserve(r.BeginList());\n"
-                      << "                std::span<const std::uint8_t> row;\n"
-                      << "                while (r.NextRow(row)) {\n"
-                      << "                    rows.emplace_back(row);\n"
-                      << "                }\n"
-                      << "                set_" << f.name << "(std::move(rows));\n";
-                    break;
-            }
-            c << "                break;\n            }\n";
+      << "    sproto::Reader r(TakeSource());\n"
+      << "    int tag = r.NextTag();\n";
+    int lastTag = -1;
+    for (std::size_t p = 0; p < t.fields.size(); ++p) {
+        const Field& f = t.fields[p];
+        bool gap = f.tag > lastTag + 1;
+        lastTag = f.tag;
+        if (gap) {
+            c << "    while (tag >= 0 && tag < " << f.tag << ") {\n"
+              << "        tag = r.NextTag();\n"
+              << "    }\n";
         }
-        c << "            default:\n                break;\n        }\n    }\n";
+        c << "    if (tag == " << f.tag << ") {\n";
+        switch (f.kind) {
+            case FieldKind::Integer:
+                // A 64-bit value from the peer keeps its low 32 bits.
+                c << "        set_" << f.name
+                  << "(static_cast<std::int32_t>(static_cast<std::uint32_t>(r.ReadInteger())));\n";
+                break;
+            case FieldKind::String:
+                // Straight into the member: no text is built to be moved.
+                c << "        r.ReadString(" << f.name << "_);\n"
+                  << "        has_.set(" << p << ");\n";
+                break;
+            case FieldKind::List:
+                c << "        std::vector<" << f.rowType << "> rows;\n"
+                  << "        rows.reserve(r.BeginList());\n"
+                  << "        std::span<const std::uint8_t> row;\n"
+                  << "        while (r.NextRow(row)) {\n"
+                  << "            rows.emplace_back(row);\n"
+                  << "        }\n"
+                  << "        set_" << f.name << "(std::move(rows));\n";
+                break;
+        }
+        c << "        tag = r.NextTag();\n"
+          << "    }\n";
     }
+    // The fields after the last declared one are skipped, so that the size
+    // counts every data part of the struct.
+    c << "    while (tag >= 0) {\n"
+      << "        tag = r.NextTag();\n"
+      << "    }\n";
     c << "    SetDecodeSize(r.Size());\n}\n";
 
     c << "\nbool " << t.name << "::operator==(const " << t.name << "& other) const {\n"
