@@ -163,7 +163,7 @@ class TurnWorld : public BoardWorld {
         }
         for (EventEnum e : {EventEnum::OnShowGoldAni, EventEnum::OnShowDiamAni}) {
             std::string text(ToString(e));
-            bus.AddEventListener(e, platform::Delegate<void(int)>::Lambda([this, text](int n) {
+            bus.AddEventListener(text, platform::Delegate<void(int)>::Lambda([this, text](int n) {
                                      events.push_back(text + " " + std::to_string(n));
                                      frames.push_back(frame);
                                  }));
@@ -313,11 +313,10 @@ class TurnWorld : public BoardWorld {
 
     void Timed(EventEnum name) {
         std::string text(ToString(name));
-        EventManager::Instance().AddEventListener(name,
-                                                  platform::Delegate<void()>::Lambda([this, text] {
-                                                      events.push_back(text);
-                                                      frames.push_back(frame);
-                                                  }));
+        EventManager::Instance().AddEventListener(text, platform::Delegate<void()>::Lambda([this, text] {
+            events.push_back(text);
+            frames.push_back(frame);
+        }));
     }
 
     int frame = 0;
