@@ -12,6 +12,7 @@
 #include "common/AudioFiles.h"
 #include "game/ads/VideoManager.h"
 #include "game/board/DiceManager.h"
+#include "game/board/RewardFlow.h"
 #include "game/player/PlayerManager.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/haptics/Haptics.h"
@@ -179,6 +180,7 @@ class TurnWorld : public BoardWorld {
         PlayerManager::Instance().Init();
         DiceManager::Instance().Init();
         VideoManager::Instance().Init();
+        RewardFlow::Instance().Init();  // as the mini-game manager starts it
         auto& sound = SoundManager::Instance();
         sound.soundSetting = [] { return 1; };
         sound.roleId = [] { return 1; };
