@@ -42,7 +42,7 @@ GuideManager::GuideManager()
       onCheckViewClose_(WithName::Lambda([this](std::string name) { OnCheckViewClose(name); })),
       onCheckLeftOpen_(Plain::Lambda([this] { OnCheckLeftOpen(); })),
       onCheckBottomOpen_(Plain::Lambda([this] { OnCheckBottomOpen(); })),
-      refreshCondition_(Plain::Lambda([this] { RefreshCondition(); }))) {}
+      refreshCondition_(Plain::Lambda([this] { RefreshCondition(); })) {}
 
 void GuideManager::Init() {
     isGuide = false;

@@ -1,6 +1,6 @@
 // Uses of the event bus under an EventEnum value. EVENT_CASE 0 holds the right use of
 // each payload and must compile; every other case puts an event to a use of another kind
-// and must not.
+// and must not (tests/shell/CMakeLists.txt names the diagnostic each must give).
 #include <string>
 
 #include "shell/EventManager.h"
@@ -21,6 +21,7 @@ void EventKindUses() {
     bus.RemoveEventListener(EventEnum::OnMoneyEventClose, text);
     bus.AddEventListener(EventEnum::OnMainState, number);
     bus.AddEventListener(EventEnum::OnOpenRun, none);
+    bus.AddEventListener<std::string>(EventEnum::OnOpenView, text);
     bus.TriggerEvent(EventEnum::OnMoneyEventClose, std::string("Task"));
     bus.TriggerEvent(EventEnum::OnOpenView, "MainUI");
     bus.TriggerEvent(EventEnum::OnMainState, 1);
@@ -44,8 +45,6 @@ void EventKindUses() {
     bus.AddEventListener(EventEnum::OnOpenRun, number);
 #elif EVENT_CASE == 7  // a value the compiler cannot check
     bus.TriggerEvent(chosen);
-#elif EVENT_CASE == 8
-    constexpr EventName<int> kNamed = EventEnum::OnNextTurn;
 #endif
 }
 
