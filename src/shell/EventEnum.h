@@ -97,6 +97,54 @@ enum class EventEnum : int {
 
 inline constexpr int kEventEnumCount = 86;
 
+class PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO;
+class PLAYERINFO_SC_GOLD_DOUBLE_PROTO;
+class PLAYERINFO_SC_DIAMOND_BACK_PROTO;
+
+// What an event carries: the one parameter list of its listeners and its triggers.
+enum class EventPayload : int {
+    None,
+    Int,
+    TwoInts,
+    Text,
+    DiamondMultiple,
+    GoldDouble,
+    DiamondBack,
+    // No event carries it.
+    Unlisted,
+};
+
+// The payload of each event; the bus refuses, at compile time, a listener or a trigger of
+// another kind under an EventEnum value written in the code.
+constexpr EventPayload PayloadOf(EventEnum value) {
+    switch (value) {
+        case EventEnum::OnAddMoneyTips:  // 1 gold or 2 diamonds, then the amount
+            return EventPayload::TwoInts;
+        case EventEnum::OnShowGoldAni:
+        case EventEnum::OnShowDiamAni:
+        case EventEnum::OnMainState:
+        case EventEnum::OnGridPreview:
+        case EventEnum::OnThemePreview:
+        case EventEnum::OnMonenyUpAni:
+        case EventEnum::OnSelectGrid:
+        case EventEnum::OnCmdCall:
+        case EventEnum::VideoPlayOver:
+            return EventPayload::Int;
+        case EventEnum::OnOpenView:
+        case EventEnum::OnCloseView:
+        case EventEnum::OnMoneyEventClose:  // the window that asked for the preview
+            return EventPayload::Text;
+        case EventEnum::OnMultipleDiam:
+            return EventPayload::DiamondMultiple;
+        case EventEnum::OnMultipleGold:
+            return EventPayload::GoldDouble;
+        case EventEnum::OnDiamondBack:
+            return EventPayload::DiamondBack;
+        default:
+            return EventPayload::None;
+    }
+}
+
 // The value's name ("OnOpenView"); empty for a value outside the list.
 std::string_view ToString(EventEnum value);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -21,6 +22,51 @@
 
 namespace diceboard {
 
+// The payload of a parameter list; Unlisted for a list that no event carries.
+template <class... Args>
+constexpr EventPayload PayloadOfArgs() {
+    using List = std::tuple<Args...>;
+    if constexpr (sizeof...(Args) == 0) {
+        return EventPayload::None;
+    } else if constexpr (std::is_same_v<List, std::tuple<int>>) {
+        return EventPayload::Int;
+    } else if constexpr (std::is_same_v<List, std::tuple<int, int>>) {
+        return EventPayload::TwoInts;
+    } else if constexpr (std::is_same_v<List, std::tuple<std::string>>) {
+        return EventPayload::Text;
+    } else if constexpr (std::is_same_v<List,
+                                        std::tuple<std::shared_ptr<PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO>>>) {
+        return EventPayload::DiamondMultiple;
+    } else if constexpr (std::is_same_v<List, std::tuple<std::shared_ptr<PLAYERINFO_SC_GOLD_DOUBLE_PROTO>>>) {
+        return EventPayload::GoldDouble;
+    } else if constexpr (std::is_same_v<List, std::tuple<std::shared_ptr<PLAYERINFO_SC_DIAMOND_BACK_PROTO>>>) {
+        return EventPayload::DiamondBack;
+    } else {
+        return EventPayload::Unlisted;
+    }
+}
+
+// Reached only when an event is used with a parameter list other than its payload; it
+// is not constexpr, so such a use does not compile.
+inline void EventUsedWithAnotherPayload() {}
+
+// An EventEnum value written in the code, checked where it is written against the
+// parameter list (Args) it is used with. A value only known at run time does not convert:
+// pass its name (ToString) to the by-name operations, which check when they run.
+template <class... Args>
+class EventName {
+  public:
+    consteval EventName(EventEnum value) : value_(value) {  // NOLINT: converts on purpose
+        if (PayloadOf(value) != PayloadOfArgs<Args...>()) {
+            EventUsedWithAnotherPayload();
+        }
+    }
+    constexpr EventEnum value() const { return value_; }
+
+  private:
+    EventEnum value_;
+};
+
 // A listener of server messages: takes the decoded message as the base record;
 // the handler converts it to the class it registered for.
 using ProtoListener = platform::Delegate<void(std::shared_ptr<sproto::SprotoRecord>)>;
@@ -31,6 +77,12 @@ using ProtoListener = platform::Delegate<void(std::shared_ptr<sproto::SprotoReco
 // copy of the list taken when it starts; a listener's failure is logged and
 // the next one runs. Main thread only.
 class EventManager : public SingletonTemplate<EventManager> {
+    // A trigger's argument as its listeners take it: text literals as std::string.
+    template <class T>
+    using EventArg = std::conditional_t<std::is_same_v<std::decay_t<T>, const char*> ||
+                                            std::is_same_v<std::decay_t<T>, char*>,
+                                        std::string, std::remove_cvref_t<T>>;
+
   public:
     // One registered client-event listener; its kind is its parameter list.
     class Listener {
@@ -76,9 +128,12 @@ class EventManager : public SingletonTemplate<EventManager> {
         static_assert(sizeof...(Args) <= 2, "event listeners take at most two arguments");
         AddListener(name, std::make_shared<TypedListener<Args...>>(std::move(listener)));
     }
+    // Under an EventEnum value, the listener's kind is checked against the value's
+    // payload when the call is compiled.
     template <class... Args>
-    void AddEventListener(EventEnum name, platform::Delegate<void(Args...)> listener) {
-        AddEventListener<Args...>(ToString(name), std::move(listener));
+    void AddEventListener(std::type_identity_t<EventName<Args...>> name,
+                          platform::Delegate<void(Args...)> listener) {
+        AddEventListener<Args...>(ToString(name.value()), std::move(listener));
     }
 
     // Takes out the last equal listener; throws ListenerKindError when the
@@ -89,8 +144,9 @@ class EventManager : public SingletonTemplate<EventManager> {
         RemoveListener(name, TypedListener<Args...>(std::move(listener)));
     }
     template <class... Args>
-    void RemoveEventListener(EventEnum name, platform::Delegate<void(Args...)> listener) {
-        RemoveEventListener<Args...>(ToString(name), std::move(listener));
+    void RemoveEventListener(std::type_identity_t<EventName<Args...>> name,
+                             platform::Delegate<void(Args...)> listener) {
+        RemoveEventListener<Args...>(ToString(name.value()), std::move(listener));
     }
 
     // Calls every listener of the name with the arguments. A listener of
@@ -110,8 +166,9 @@ class EventManager : public SingletonTemplate<EventManager> {
         }
     }
     template <class... Args>
-    void TriggerEvent(EventEnum name, const Args&... args) {
-        TriggerEvent<Args...>(ToString(name), args...);
+    void TriggerEvent(std::type_identity_t<EventName<EventArg<Args>...>> name,
+                      const Args&... args) {
+        TriggerEvent<Args...>(ToString(name.value()), args...);
     }
 
     // ---- server messages ---------------------------------------------------
@@ -154,10 +211,6 @@ class EventManager : public SingletonTemplate<EventManager> {
     void Dispose();
 
   private:
-    template <class T>
-    using EventArg = std::conditional_t<std::is_same_v<std::decay_t<T>, const char*> ||
-                                            std::is_same_v<std::decay_t<T>, char*>,
-                                        std::string, std::remove_cvref_t<T>>;
 
     template <class... Args>
     class TypedListener final : public Listener {

@@ -12,6 +12,8 @@ namespace sproto {
 class SprotoRecord;
 }
 
+class ACTIVE_CS_EXPECT_MONEY_PROTO;
+
 // The static helpers every manager and window uses: the screen, UI-path and media half
 // comes from CommonHelperUI; this half sends client messages and writes texts, amounts
 // and times. These members need the tables and the game manager, so they are defined
@@ -25,6 +27,9 @@ class CommonHelper : public CommonHelperUI {
 
     // Hands a client message to the game manager, which sends it on the connection.
     static void SendData(const sproto::SprotoRecord& message);
+    // The server's reward preview does not name its request, so every expected-money
+    // request goes through RewardFlow::Ask, which pairs the previews with their askers.
+    static void SendData(const ACTIVE_CS_EXPECT_MONEY_PROTO& message) = delete;
 
     // The text of the first tips row with that key; empty when there is none.
     static std::string GetTips(int key);

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <functional>
 
 #include "ActivityWorld.h"
@@ -77,8 +79,8 @@ TEST_F(ActivityDataTest, EveryMessageIsStoredAsItCameWithItsEvent) {
          [](auto& d) { return d.PiggybankData; },
          {"OnPiggybank"}},
     };
-    for (auto name :
-         {EventEnum::OnActivityBase, EventEnum::OnActivitySign, EventEnum::OnActivityAim,
+    for (EventName<> name : std::initializer_list<EventName<>>{
+             EventEnum::OnActivityBase, EventEnum::OnActivitySign, EventEnum::OnActivityAim,
           EventEnum::OnActivityPrivilege, EventEnum::OnActivityClock, EventEnum::OnLuckySpin,
           EventEnum::OnFreeAD, EventEnum::OnPiggybank}) {
         Record(name);

@@ -165,12 +165,12 @@ TEST_F(ActivityManagerTest, APuzzleClaimIsSentOnlyWhileThePiecesAreNotFull) {
         m.set_puzzle(9);
         m.set_max_puzzle(10);
     }));
-    EXPECT_TRUE(Manager().SendPuzzle(claim));
+    EXPECT_TRUE(Manager().SendPuzzle(claim, "PhonePuzzles2"));
     Send(Msg<ACTIVE_SC_ROTARY_PROTO>([](auto& m) {
         m.set_puzzle(10);
         m.set_max_puzzle(10);
     }));
-    EXPECT_FALSE(Manager().SendPuzzle(claim));
+    EXPECT_FALSE(Manager().SendPuzzle(claim, "PhonePuzzles2"));
 
     auto received = ReceivedUpToMarker();
     ASSERT_EQ(received.size(), 2u);
@@ -183,7 +183,7 @@ TEST_F(ActivityManagerTest, APuzzleClaimIsSentOnlyWhileThePiecesAreNotFull) {
 
 TEST_F(ActivityManagerTest, WithoutALuckySpinRecordAPuzzleClaimAsksForTheOrder) {
     Server();
-    EXPECT_FALSE(Manager().SendPuzzle(ACTIVE_CS_EXPECT_MONEY_PROTO{}));
+    EXPECT_FALSE(Manager().SendPuzzle(ACTIVE_CS_EXPECT_MONEY_PROTO{}, "PhonePuzzles2"));
     EXPECT_THAT(ReceivedIds(), ElementsAre(IdOf<ORDER_CS_PUZZLE_PROTO>()));
 }
 

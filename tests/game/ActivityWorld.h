@@ -269,8 +269,8 @@ class ActivityWorld : public ::testing::Test {
     }
 
     // Writes each firing of the event into `events`.
-    void Record(EventEnum name) {
-        std::string text(ToString(name));
+    void Record(EventName<> name) {
+        std::string text(ToString(name.value()));
         EventManager::Instance().AddEventListener(
             name, platform::Delegate<void()>::Lambda([this, text] { events.push_back(text); }));
     }

@@ -169,13 +169,20 @@ class BoardWorld : public ::testing::Test {
     }
 
     // Writes each firing of the event into `events`, with its number when it has one.
-    void Record(EventEnum name) {
-        std::string text(ToString(name));
+    void Record(EventName<> name) {
+        std::string text(ToString(name.value()));
         EventManager::Instance().AddEventListener(
             name, platform::Delegate<void()>::Lambda([this, text] { events.push_back(text); }));
     }
-    void RecordInt(EventEnum name) {
-        std::string text(ToString(name));
+    void RecordTwo(EventName<int, int> name) {
+        std::string text(ToString(name.value()));
+        EventManager::Instance().AddEventListener(
+            name, platform::Delegate<void(int, int)>::Lambda([this, text](int a, int b) {
+                events.push_back(text + " " + std::to_string(a) + " " + std::to_string(b));
+            }));
+    }
+    void RecordInt(EventName<int> name) {
+        std::string text(ToString(name.value()));
         EventManager::Instance().AddEventListener(
             name, platform::Delegate<void(int)>::Lambda(
                       [this, text](int n) { events.push_back(text + " " + std::to_string(n)); }));

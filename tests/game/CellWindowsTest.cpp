@@ -385,6 +385,43 @@ TEST_F(CellWindowsTest, AllFourCardsUpLetTheRewardButtonAskForPuzzlePieces) {
     EXPECT_FALSE(cards->viewCom->lastAni->playing());
 }
 
+TEST_F(CellWindowsTest, ClosingTheGiftCardsPreviewCardFinishesTheCloseAndLaterWindowsListen) {
+    answers->On<KORVAN_CS_DICE_PROTO>(OnCell<KORVAN_SC_GRID_GIFT_CARD_PROTO>(6), DiceResult(1));
+    Roll();
+    ASSERT_TRUE(StepUntil("open GiftCards"));
+    auto cards = Cards();
+    ASSERT_TRUE(StepWhile([&] { return cards->stateCode == 2; }, 3));
+    const int molds[] = {3, 1, 2, 3};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        TurnCard(i, molds[i], i == 0 ? 2 : 120);
+    }
+    answers->On<ACTIVE_CS_EXPECT_MONEY_PROTO>(Expect(7, 1));
+    ASSERT_TRUE(Click(cards->viewCom->rewardBtn->self));
+    ASSERT_TRUE(diceboard::testing::PollUntil(
+        [] { return PanelManager::Instance().GetFUI("MoneyEvent") != nullptr; }));
+    auto card = Window<NewUIMoneyEvent>("MoneyEvent");
+    EXPECT_EQ(card->asker, "GiftCards");
+    EXPECT_EQ(card->videoId, UIGiftCards::kPuzzleVideo);
+    auto& players = PlayerManager::Instance();
+    players.isShowGet = true;  // as a claim in flight leaves it
+    Step(190);                 // the close button shows after 3 s
+
+    platform::LogCapture log;
+    ASSERT_TRUE(Click(card->closeBtn->self));
+    EXPECT_FALSE(log.Contains("incorrect eventtype")) << "every listener took the asker's name";
+    EXPECT_EQ(PanelManager::Instance().GetFUI("MoneyEvent"), nullptr);
+    EXPECT_EQ(players.Data->preViewData, nullptr) << "the close went to its end";
+    EXPECT_FALSE(players.isShowGet);
+    // A window opened after the gift cards still listens to the card's close.
+    std::vector<std::string> closes;
+    EXPECT_NO_THROW(EventManager::Instance().AddEventListener(
+        EventEnum::OnMoneyEventClose, platform::Delegate<void(std::string)>::Lambda(
+                                          [&](std::string who) { closes.push_back(who); })));
+    EventManager::Instance().TriggerEvent(EventEnum::OnMoneyEventClose, std::string("Task"));
+    EXPECT_THAT(closes, ElementsAre("Task"));
+}
+
 TEST_F(CellWindowsTest, ALapGoalsGiftCardsHoldTheLastCellUntilTheyClose) {
     // Goal 2: lap 3, prop 4; lap 3 opens no map.
     answers->On<KORVAN_CS_DICE_PROTO>(Lap(6, 3), DiceResult(1));

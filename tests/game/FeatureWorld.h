@@ -16,6 +16,7 @@
 #include "RewardWorld.h"
 #include "game/activity/ActivityManager.h"
 #include "game/activity/TaskManager.h"
+#include "game/board/RewardFlow.h"
 #include "messages/ACTIVITY.h"
 #include "messages/MsgHeader.h"
 #include "messages/TASK.h"
@@ -114,6 +115,7 @@ class FeatureWorld : public RewardWorld {
         ActivityManager::Instance().Data = nullptr;
         TaskManager::Instance().Init();
         ActivityManager::Instance().Init();
+        RewardFlow::Instance().Init();  // as the mini-game manager starts it
 
         server = std::make_unique<::diceboard::testing::TestServer>();
         server->SetScript(::diceboard::testing::WsScript().ThenAnswer(

@@ -16,6 +16,7 @@
 #include "platform/uikit/UIRoot.h"
 #include "platform/uikit/UIShape.h"
 #include "views/Main/FUIMainBottom.h"
+#include "windows/common/UIBox.h"
 #include "windows/main/MainBottomComponent.h"
 
 namespace diceboard::gametest {
@@ -126,6 +127,43 @@ TEST_F(GuideTest, AWindowStepShowsAHundredthAfterItsWindowOpensAndCompletesOnIts
     EXPECT_FALSE(OverlayShown());
     EXPECT_FALSE(Guide().isGuide);
     EXPECT_THAT(ReportedSteps(), ElementsAre(4));
+}
+
+TEST_F(GuideTest, AWindowOpeningDuringTheConfirmBoxsWaitLeavesTheBoxItsSevenTenths) {
+    GuideDB row;
+    row.set_id(9);
+    row.set_key(9);
+    row.set_mainId(9);
+    row.set_must(1);
+    row.set_shade(1);
+    row.set_tagName("Box");
+    row.set_tagPath("Box,box,confirmBtn");
+    row.set_opCode(1);
+    row.set_textOff(1);
+    row.set_text("Confirm here.");
+    test::WriteBytes(root_ / "Assets/Res/DB/GuideDB.bytes",
+                     test::TableFile<GuideDBWrap>(std::vector{row}));
+    ReloadTables();
+    Open();
+    Step(9);
+    EXPECT_FALSE(OverlayShown()) << "no confirm box yet";
+    auto box = UIBox::Instance();
+    box->Show("Sure?", [] {}, nullptr);
+    int waited = 0;  // hundredths since the box finished opening
+    for (int i = 0; i < 200 && !box->isFinish; ++i) {
+        Hundredths(1);
+    }
+    ASSERT_TRUE(box->isFinish);
+    auto other = OpenWindow("Common", "Explain", 3);  // a window opening during the wait
+    while (!other->isFinish && waited < 50) {
+        Hundredths(1);
+        ++waited;
+    }
+    ASSERT_TRUE(other->isFinish);
+    Hundredths(60 - waited);
+    EXPECT_FALSE(OverlayShown()) << "the other window's wait placed the box's step early";
+    Hundredths(12);
+    EXPECT_TRUE(OverlayShown());
 }
 
 TEST_F(GuideTest, AStepShownByAnotherRowReportsThatRowsKey) {

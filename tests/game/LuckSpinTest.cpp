@@ -191,6 +191,26 @@ TEST_F(LuckSpinTest, AClaimableBoxAsksForPiecesAndItsPreviewOpensCardFiftyOneWit
     EXPECT_TRUE(spin->rollBtn->self->touchable());
 }
 
+TEST_F(LuckSpinTest, ABoxClaimWhileTheSpinsPreviewIsPendingIsRefused) {
+    Record(SpinRecord(7, 0, 1, 0, 3, 10));  // the second box is claimable
+    answers->OnWay(1, PreviewOf(2, 45));
+    answers->OnWay(5, PreviewOf(7, 2));
+    auto spin = Open();
+    ASSERT_TRUE(Click(spin->rollBtn->self));
+    ASSERT_TRUE(Click(spin->spinBottom->reward02->self));  // before the spin's preview is in
+    EXPECT_FALSE(spin->isAction);
+    ASSERT_TRUE(PollUntil([&] { return spin->brake.state != RunState::Normal; }));
+    Turn(spin);
+    auto card = Card();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->videoId, 40);
+    EXPECT_EQ(card->eventType, KorvanEvent::AMZ);
+    EXPECT_EQ(card->cardCom->numText->text(), CommonHelper::MoneyNormal(45, false));
+    auto sent = Fresh();
+    ASSERT_THAT(Ids(sent), ElementsAre(IdOf<ACTIVE_CS_EXPECT_MONEY_PROTO>()));
+    EXPECT_EQ(sent[0].As<ACTIVE_CS_EXPECT_MONEY_PROTO>().way(), 1);
+}
+
 TEST_F(LuckSpinTest, AfterTheFreeSpinACashPreviewOfABoxIsACardNotASecondFreeClaim) {
     Record(SpinRecord(2, 1));
     answers->OnWay(1, SpinRecord(3, 0), PreviewOf(1, 80));

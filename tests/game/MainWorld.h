@@ -121,7 +121,7 @@ class MainWorld : public BoardWorld {
         return main;
     }
 
-    static void Fire(EventEnum name) { EventManager::Instance().TriggerEvent(name); }
+    static void Fire(EventName<> name) { EventManager::Instance().TriggerEvent(name); }
     static bool Click(const std::shared_ptr<platform::uikit::UIObject>& object) {
         return platform::uikit::UIRuntime::Get().Click(object);
     }

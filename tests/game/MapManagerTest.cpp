@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -267,7 +269,8 @@ TEST_F(MapManagerTest, ComingHomeReleasesTheDiceAndDropsTheTarget) {
 TEST_F(MapManagerTest, ATouchReachesTheBoardOnlyWhenInputIsOpenAndNoWindowIsHit) {
     SendMap(1, 1);
     BuildBoard();
-    for (auto e : {EventEnum::OnClickScreen, EventEnum::OnClickScreenEnd}) {
+    for (EventName<> e :
+         std::initializer_list<EventName<>>{EventEnum::OnClickScreen, EventEnum::OnClickScreenEnd}) {
         Record(e);
     }
     RecordInt(EventEnum::OnSelectGrid);

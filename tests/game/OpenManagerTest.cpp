@@ -36,7 +36,7 @@ class OpenManagerTest : public ActivityWorld {
     static void Store(const std::string& name, const std::string& value) {
         platform::settings::StoredSettings::Instance().SetString(name + "ShowIds", value);
     }
-    static void Fire(EventEnum name) { EventManager::Instance().TriggerEvent(name); }
+    static void Fire(EventName<> name) { EventManager::Instance().TriggerEvent(name); }
     void Gather(std::vector<SystemOpenDB> rows) {
         openRows = std::move(rows);
         LoadTables();

@@ -35,7 +35,7 @@ class PlayEventManagerTest : public ::testing::Test {
               EventEnum::OnWheelData, EventEnum::OnLvCtrlUpdata}) {
             std::string text(ToString(name));
             EventManager::Instance().AddEventListener(
-                name, platform::Delegate<void()>::Lambda([this, text] { events.push_back(text); }));
+                text, platform::Delegate<void()>::Lambda([this, text] { events.push_back(text); }));
         }
     }
     ~PlayEventManagerTest() override { EventManager::Instance().Dispose(); }

@@ -288,7 +288,7 @@ TEST_P(RedRecount, TheEventRecountsTheKind) {
     ASSERT_EQ(item->num, 0);
     c.state();
     EXPECT_EQ(item->num, 0);  // nothing recounts by itself
-    EventManager::Instance().TriggerEvent(c.event);
+    EventManager::Instance().TriggerEvent(ToString(c.event));
     EXPECT_EQ(item->num, 1);
     EXPECT_TRUE(Shows(item));
 }

@@ -145,7 +145,7 @@ TEST_F(ResultCardTest, EveryShowIsANewCardAndEachLeavesOnItsOwn) {
 
 TEST_F(ResultCardTest, ATaskVideoCardSetsTheBalanceToTheMessagesTotalAndClears) {
     PlayerManager::Instance().Data->diamond = 500;
-    RecordInt(EventEnum::OnAddMoneyTips);
+    RecordTwo(EventEnum::OnAddMoneyTips);
     Record(EventEnum::OnUpdateDiam);
     auto task = Open("Task", 2);
     auto matte = std::dynamic_pointer_cast<Common::FUIBlackMatte>(task->maskNode);

@@ -322,6 +322,21 @@ TEST_F(ResultViewTest, ThePiggyBankWithdrawalShowsBothAmountsAndFliesNothing) {
     EXPECT_EQ(PanelManager::Instance().GetFUI("RedResult"), nullptr);
 }
 
+TEST_F(ResultViewTest, AWithdrawalShownOverAnEarlierGetDoesNotRunThatGetsAction) {
+    OpenRewardMain();
+    int ran = 0;
+    auto view = ResultView::Show();
+    view->ShowGet(3, 1, [&] { ++ran; }, false);
+    ACTIVITY_SC_PIGGY_GET_PROTO withdrawal;
+    withdrawal.set_pp(150);
+    auto again = ResultView::Show();
+    ASSERT_EQ(again, view);  // the one window, shown again
+    again->ShowDoubleMoney(withdrawal);
+    Confirm(again);
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(PanelManager::Instance().GetFUI("RedResult"), nullptr);
+}
+
 TEST_F(ResultViewTest, AttackAndTheftGoldShowsAPlainIconAndAmountWithoutLight) {
     auto view = ResultView::Show();
     view->ShowAtkSteal(2, 300, nullptr);

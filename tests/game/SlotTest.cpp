@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +26,8 @@ using ::testing::IsEmpty;
 class SlotTest : public MiniGameWorld {
   protected:
     SlotTest() {
-        for (EventEnum e :
-             {EventEnum::OnTigerStart, EventEnum::OnTigerReduce, EventEnum::OnTigerStop}) {
+        for (EventName<> e : std::initializer_list<EventName<>>{
+                 EventEnum::OnTigerStart, EventEnum::OnTigerReduce, EventEnum::OnTigerStop}) {
             Record(e);
         }
     }

@@ -211,6 +211,32 @@ TEST_F(TaskWindowTest, ClosingTheCardEndsThePendingClaim) {
                                           IdOf<ACTIVE_CS_EXPECT_MONEY_PROTO>()));
 }
 
+TEST_F(TaskWindowTest, ATaskClaimsPreviewIsTheTasksAndTheNextAskerWaitsForItsOwn) {
+    Tasks({TaskRow(1, 1, 1, 4)});
+    Daily({{1, 1, 0}});
+    answers->On<ACTIVE_CS_EXPECT_MONEY_PROTO>({Reply<ACTIVE_SC_EXPECT_MONEY_PROTO>([](auto& m) {
+        m.set_mold(1);
+        m.set_add(10);
+    })});
+    auto window = UITask::Open();
+    // Another window asks right after the task's claim, before either answer is in.
+    std::vector<bool> cardUpAtSlotsPreview;
+    const auto slot = platform::Delegate<void()>::Lambda(
+        [&] { cardUpAtSlotsPreview.push_back(IsOpen("MoneyEvent")); });
+    RewardFlow::Instance().Listen(RewardFlow::kSlot.window, slot);
+    platform::LogCapture log;
+    ASSERT_TRUE(Click(TaskButton(window, 1)));
+    RewardFlow::Instance().Ask(RewardFlow::kSlot);
+    EXPECT_THAT(RewardFlow::Instance().Pending(), ElementsAre("Task", "Slot"));
+    ASSERT_TRUE(Until([&] { return !cardUpAtSlotsPreview.empty(); }));
+    // The first preview opened the task's card; the slot was handed the second.
+    EXPECT_THAT(cardUpAtSlotsPreview, ElementsAre(true));
+    EXPECT_EQ(PanelManager::Instance().GetPanel<NewUIMoneyEvent>("MoneyEvent")->videoId, 25);
+    EXPECT_THAT(RewardFlow::Instance().Pending(), IsEmpty());
+    EXPECT_FALSE(log.Contains("nobody asked for"));
+    RewardFlow::Instance().Forget(RewardFlow::kSlot.window, slot);
+}
+
 TEST_F(TaskWindowTest, APreviewNoClaimOfTheWindowAskedForOpensNoCard) {
     Tasks({TaskRow(1, 1, 1, 4)});
     auto window = UITask::Open();

@@ -326,6 +326,23 @@ TEST_F(TurnPlaybackTest, ABannerEventVibratesWhenItsRowAndThePlayerAllowItThenOp
     }
 }
 
+TEST_F(TurnPlaybackTest, ABannerWithoutItsAnimationHandsTheEventOnAndCloses) {
+    // A view without the animation loader stands for the banner's missing art.
+    auto banner = PanelManager::Instance().ShowPanel<UIPlayEventAni>(
+        platform::uikit::UIPackage::CreateObject("Main", "RunEffect"), LayerEnum::Tips, 2);
+    auto node = banner->NodeGO;
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(banner->textAni, nullptr);
+    ASSERT_EQ(PanelManager::Instance().GetFUI("RunEffect"), banner);
+    {
+        platform::LogCapture quiet;
+        banner->PlayAni("random", TyEventData(KorvanEvent::NimbraEvent, 3, 40));
+    }
+    EXPECT_NE(PanelManager::Instance().GetFUI("Redeff"), nullptr) << "the event went on";
+    EXPECT_EQ(PanelManager::Instance().GetFUI("RunEffect"), nullptr);
+    EXPECT_TRUE(node->isDisposed());
+}
+
 TEST_F(TurnPlaybackTest, AGoldAndAGameRoomOnTheLastCellReleaseTwice) {
     Deliver(Gold(6, 10, 10));
     Deliver(GameRoom(6));

@@ -12,6 +12,7 @@
 #include "common/AudioFiles.h"
 #include "game/ads/VideoManager.h"
 #include "game/board/DiceManager.h"
+#include "game/board/RewardFlow.h"
 #include "game/player/PlayerManager.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/haptics/Haptics.h"
@@ -163,7 +164,7 @@ class TurnWorld : public BoardWorld {
         }
         for (EventEnum e : {EventEnum::OnShowGoldAni, EventEnum::OnShowDiamAni}) {
             std::string text(ToString(e));
-            bus.AddEventListener(e, platform::Delegate<void(int)>::Lambda([this, text](int n) {
+            bus.AddEventListener(text, platform::Delegate<void(int)>::Lambda([this, text](int n) {
                                      events.push_back(text + " " + std::to_string(n));
                                      frames.push_back(frame);
                                  }));
@@ -179,6 +180,7 @@ class TurnWorld : public BoardWorld {
         PlayerManager::Instance().Init();
         DiceManager::Instance().Init();
         VideoManager::Instance().Init();
+        RewardFlow::Instance().Init();  // as the mini-game manager starts it
         auto& sound = SoundManager::Instance();
         sound.soundSetting = [] { return 1; };
         sound.roleId = [] { return 1; };
@@ -313,11 +315,10 @@ class TurnWorld : public BoardWorld {
 
     void Timed(EventEnum name) {
         std::string text(ToString(name));
-        EventManager::Instance().AddEventListener(name,
-                                                  platform::Delegate<void()>::Lambda([this, text] {
-                                                      events.push_back(text);
-                                                      frames.push_back(frame);
-                                                  }));
+        EventManager::Instance().AddEventListener(text, platform::Delegate<void()>::Lambda([this, text] {
+            events.push_back(text);
+            frames.push_back(frame);
+        }));
     }
 
     int frame = 0;

@@ -8,6 +8,7 @@
 #include "platform/uikit/Controller.h"
 #include "platform/uikit/UIAnimationLoader.h"
 #include "platform/uikit/UITextField.h"
+#include "ui/LayerManager.h"
 #include "windows/board/UIVisitTop.h"
 
 namespace diceboard::gametest {
@@ -42,6 +43,29 @@ TEST_F(VisitTopTest, StateFourOpensTheVisitBarAndItsWayBackGoesHome) {
     EXPECT_EQ(PanelManager::Instance().GetFUI("OtherTop"), nullptr);
     EXPECT_EQ(MapManager::Instance().otherTop, nullptr);
     EXPECT_EQ(MapManager::Instance().mapState, 0);
+}
+
+TEST_F(VisitTopTest, ASecondTripClosesTheFirstBarAndTheWayHomeLeavesNone) {
+    KorvanManager::Instance().TargetData = std::make_shared<KORVAN_SC_TARGET_PROTO>();
+    auto barsOnScreen = [] {
+        int n = 0;
+        for (const auto& child : LayerManager::Instance().GetLayer(LayerEnum::Top)->children()) {
+            n += child->resourceName() == "OtherTop" && !child->isDisposed() ? 1 : 0;
+        }
+        return n;
+    };
+    for (int state : {1, 2, 4}) {
+        SCOPED_TRACE(state);
+        EventManager::Instance().TriggerEvent(EventEnum::OnMainState, state);
+        auto first = MapManager::Instance().otherTop;
+        ASSERT_NE(first, nullptr);
+        EventManager::Instance().TriggerEvent(EventEnum::OnMainState, state);
+        EXPECT_NE(MapManager::Instance().otherTop, first);
+        EXPECT_EQ(barsOnScreen(), 1);
+        EventManager::Instance().TriggerEvent(EventEnum::OnMainState, 0);
+        EXPECT_EQ(barsOnScreen(), 0) << "no bar stays after the way home";
+        EXPECT_EQ(MapManager::Instance().otherTop, nullptr);
+    }
 }
 
 TEST_F(VisitTopTest, OnlyStatesOneTwoAndFourOpenATopBar) {

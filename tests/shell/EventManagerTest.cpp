@@ -106,31 +106,31 @@ TEST_F(EventManagerTest, ListenersRunInRegistrationOrderWithTheirArguments) {
 
 TEST_F(EventManagerTest, TriggeringUnknownOrEmptiedNamesDoesNothing) {
     auto a = Make("a");
-    EXPECT_NO_THROW(bus.TriggerEvent(EventEnum::OnTaskList));
-    EXPECT_NO_THROW(bus.TriggerEvent(EventEnum::OnTaskList, 5));
-    bus.AddEventListener(EventEnum::OnTaskList, a->None());
-    bus.RemoveEventListener(EventEnum::OnTaskList, a->None());
+    EXPECT_NO_THROW(bus.TriggerEvent("OnTaskList"));
+    EXPECT_NO_THROW(bus.TriggerEvent("OnTaskList", 5));
+    bus.AddEventListener("OnTaskList", a->None());
+    bus.RemoveEventListener("OnTaskList", a->None());
     ASSERT_TRUE(bus.EventDic().contains("OnTaskList"));  // the entry stays, empty
     EXPECT_TRUE(bus.EventDic().at("OnTaskList").empty());
-    EXPECT_NO_THROW(bus.TriggerEvent(EventEnum::OnTaskList, 1, 2));  // no kind check on nobody
+    EXPECT_NO_THROW(bus.TriggerEvent("OnTaskList", 1, 2));  // no kind check on nobody
     EXPECT_TRUE(calls.empty());
     // ... and then accepts a listener of another kind.
-    EXPECT_NO_THROW(bus.AddEventListener(EventEnum::OnTaskList, a->Int()));
-    bus.TriggerEvent(EventEnum::OnTaskList, 3);
+    EXPECT_NO_THROW(bus.AddEventListener("OnTaskList", a->Int()));
+    bus.TriggerEvent("OnTaskList", 3);
     EXPECT_EQ(calls, (std::vector<std::string>{"a:3"}));
 }
 
 TEST_F(EventManagerTest, ListenerOfAnotherKindIsRefusedWithItsErrorText) {
     auto a = Make("a");
-    bus.AddEventListener(EventEnum::OnOpenRun, a->None());
-    EXPECT_EQ(ErrorOf([&] { bus.AddEventListener(EventEnum::OnOpenRun, a->Int()); }),
+    bus.AddEventListener("OnOpenRun", a->None());
+    EXPECT_EQ(ErrorOf([&] { bus.AddEventListener("OnOpenRun", a->Int()); }),
               "try to add incorrect eventtype OnOpenRun. needed listener type is void(), given "
               "listener type is void(int).");
     EXPECT_EQ(bus.EventDic().at("OnOpenRun").size(), 1u);
-    EXPECT_EQ(ErrorOf([&] { bus.RemoveEventListener(EventEnum::OnOpenRun, a->Text()); }),
+    EXPECT_EQ(ErrorOf([&] { bus.RemoveEventListener("OnOpenRun", a->Text()); }),
               "try to remove incorrect eventtype OnOpenRun. needed listener type is void(), given "
               "listener type is void(string).");
-    bus.TriggerEvent(EventEnum::OnOpenRun);
+    bus.TriggerEvent("OnOpenRun");
     EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
 }
 
@@ -146,12 +146,12 @@ TEST_F(EventManagerTest, TriggerWithOtherArgumentsRaisesBeforeCallingAnyone) {
         std::string error;
     };
     const Case cases[] = {
-        {[&] { bus.TriggerEvent(EventEnum::OnOpenView); },
+        {[&] { bus.TriggerEvent("OnOpenView"); },
          "triggerEvnet OnOpenView error : types of parameters are not match."},
-        {[&] { bus.TriggerEvent(EventEnum::OnOpenView, 65); },
+        {[&] { bus.TriggerEvent("OnOpenView", 65); },
          "triggerEvnet OnOpenView error : types of parameters are not match. Needed type "
          "void(string), given p1 type int."},
-        {[&] { bus.TriggerEvent(EventEnum::OnAddMoneyTips, 1, std::string("x")); },
+        {[&] { bus.TriggerEvent("OnAddMoneyTips", 1, std::string("x")); },
          "triggerEvnet OnAddMoneyTips error : types of parameters are not match. Needed "
          "typevoid(int, int), given p1 p2 type [int], [typestring]."},
     };
@@ -215,19 +215,19 @@ TEST_F(EventManagerTest, ChangesDuringATriggerApplyFromTheNextTrigger) {
 TEST_F(EventManagerTest, SameListenerTwiceRunsTwiceAndRemovalTakesTheLastOne) {
     auto a = Make("a");
     auto b = Make("b");
-    bus.AddEventListener(EventEnum::OnShowPoint, a->Int());
-    bus.AddEventListener(EventEnum::OnShowPoint, b->Int());
-    bus.AddEventListener(EventEnum::OnShowPoint, a->Int());
-    bus.TriggerEvent(EventEnum::OnShowPoint, 1);
+    bus.AddEventListener(EventEnum::OnSelectGrid, a->Int());
+    bus.AddEventListener(EventEnum::OnSelectGrid, b->Int());
+    bus.AddEventListener(EventEnum::OnSelectGrid, a->Int());
+    bus.TriggerEvent(EventEnum::OnSelectGrid, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a:1", "b:1", "a:1"}));
     calls.clear();
-    bus.RemoveEventListener(EventEnum::OnShowPoint, a->Int());
-    bus.TriggerEvent(EventEnum::OnShowPoint, 2);
+    bus.RemoveEventListener(EventEnum::OnSelectGrid, a->Int());
+    bus.TriggerEvent(EventEnum::OnSelectGrid, 2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a:2", "b:2"}));
     calls.clear();
     // Equal means same object and method: another object's handler is not removed.
-    bus.RemoveEventListener(EventEnum::OnShowPoint, Make("a")->Int());
-    bus.TriggerEvent(EventEnum::OnShowPoint, 3);
+    bus.RemoveEventListener(EventEnum::OnSelectGrid, Make("a")->Int());
+    bus.TriggerEvent(EventEnum::OnSelectGrid, 3);
     EXPECT_EQ(calls, (std::vector<std::string>{"a:3", "b:3"}));
 }
 
@@ -300,7 +300,7 @@ TEST_F(EventManagerTest, DisposeDropsEveryListenerAndLaterRemovalsDoNothing) {
     bus.Dispose();
     EXPECT_TRUE(bus.EventDic().empty());
     EXPECT_TRUE(bus.ProtoDic().empty());
-    EXPECT_NO_THROW(bus.RemoveEventListener(EventEnum::OnUpdateDiam, a->Int()));
+    EXPECT_NO_THROW(bus.RemoveEventListener("OnUpdateDiam", a->Int()));
     EXPECT_NO_THROW(bus.RemoveProtoListener(2001, a->Proto()));
     bus.TriggerEvent(EventEnum::OnUpdateDiam);
     bus.TriggerProto(2001, std::make_shared<FAKE_SC_PROTO>());

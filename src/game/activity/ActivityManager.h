@@ -39,7 +39,7 @@ class ActivityManager : public SingletonTemplate<ActivityManager>, public I_Mana
     // A puzzle-piece claim: sent while the pieces are not full (true); otherwise the
     // phone-puzzle order is asked for instead (false). The claim's preview goes to the
     // asker through the shared reward flow.
-    bool SendPuzzle(const ACTIVE_CS_EXPECT_MONEY_PROTO& netProto, std::string_view asker = {});
+    bool SendPuzzle(const ACTIVE_CS_EXPECT_MONEY_PROTO& netProto, std::string_view asker);
 
     // Message handlers.
     void ActivityBaseData(std::shared_ptr<sproto::SprotoRecord> msg);

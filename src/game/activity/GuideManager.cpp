@@ -42,9 +42,7 @@ GuideManager::GuideManager()
       onCheckViewClose_(WithName::Lambda([this](std::string name) { OnCheckViewClose(name); })),
       onCheckLeftOpen_(Plain::Lambda([this] { OnCheckLeftOpen(); })),
       onCheckBottomOpen_(Plain::Lambda([this] { OnCheckBottomOpen(); })),
-      refreshCondition_(Plain::Lambda([this] { RefreshCondition(); })),
-      delayedExecute_(platform::Delegate<void(const std::any&)>::Lambda(
-          [this](const std::any& param) { DelayedExecute(param); })) {}
+      refreshCondition_(Plain::Lambda([this] { RefreshCondition(); })) {}
 
 void GuideManager::Init() {
     isGuide = false;
@@ -64,7 +62,10 @@ void GuideManager::Init() {
 }
 
 void GuideManager::Dispose() {
-    Timers::Instance().Remove(delayedExecute_);
+    for (const auto& [name, placement] : placements_) {
+        Timers::Instance().Remove(placement);
+    }
+    placements_.clear();
     guideView = nullptr;
     cfgData.reset();
 }
@@ -150,10 +151,33 @@ void GuideManager::SendCall() {
 }
 
 void GuideManager::OnCheckViewOpen(std::string viewName) {
-    Timers::Instance().Add(viewName == kBoxWindow ? kBoxDelay : kWindowDelay, 1, delayedExecute_);
+    Timers::Instance().Add(viewName == kBoxWindow ? kBoxDelay : kWindowDelay, 1,
+                           PlacementOf(viewName));
 }
 
-void GuideManager::DelayedExecute(const std::any& /*param*/) {
+const platform::Delegate<void(const std::any&)>& GuideManager::PlacementOf(
+    const std::string& viewName) {
+    auto it = placements_.find(viewName);
+    if (it == placements_.end()) {
+        it = placements_
+                 .emplace(viewName, platform::Delegate<void(const std::any&)>::Lambda(
+                                        [this, viewName](const std::any& /*param*/) {
+                                            DelayedExecute(viewName);
+                                        }))
+                 .first;
+    }
+    return it->second;
+}
+
+void GuideManager::DelayedExecute(const std::string& viewName) {
+    // The step's own window still waits for its placement: another window's shorter wait
+    // must not place the overlay before that window has settled.
+    if (cfgData && cfgData->tagName() != viewName) {
+        auto own = placements_.find(cfgData->tagName());
+        if (own != placements_.end() && Timers::Instance().Exists(own->second)) {
+            return;
+        }
+    }
     OnExecuteGuide();
 }
 

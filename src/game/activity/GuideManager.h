@@ -1,6 +1,8 @@
 #pragma once
 
 #include <any>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,7 +64,10 @@ class GuideManager : public SingletonTemplate<GuideManager>, public I_Manager {
     void ShowGuide();
     // Arms the rating prompt at steps 7 (outside review mode) and 4 (review mode, once).
     void TriggerScore();
-    void DelayedExecute(const std::any& param);
+    // The placement after that window's opening wait.
+    void DelayedExecute(const std::string& viewName);
+    // The one pending placement of that window, made on its first opening.
+    const platform::Delegate<void(const std::any&)>& PlacementOf(const std::string& viewName);
     void SetOverlayVisible(bool show);
 
     platform::Delegate<void()> onExecuteGuide_;
@@ -71,7 +76,9 @@ class GuideManager : public SingletonTemplate<GuideManager>, public I_Manager {
     platform::Delegate<void()> onCheckLeftOpen_;
     platform::Delegate<void()> onCheckBottomOpen_;
     platform::Delegate<void()> refreshCondition_;
-    platform::Delegate<void(const std::any&)> delayedExecute_;
+    // One placement timer per window name: a window opening during another's wait (a
+    // toast during the confirm box's) leaves that wait as it is.
+    std::map<std::string, platform::Delegate<void(const std::any&)>, std::less<>> placements_;
 };
 
 }  // namespace diceboard

@@ -27,7 +27,7 @@ ProtoListener Listener() {
     });
 }
 
-void Fire(EventEnum name) {
+void Fire(EventName<> name) {
     EventManager::Instance().TriggerEvent(name);
 }
 

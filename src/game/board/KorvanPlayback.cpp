@@ -60,7 +60,7 @@ constexpr int kHopSound = 16;
 constexpr float kPulseIntensity = 0.85f;
 constexpr float kPulseSharpness = 0.7f;
 
-void Fire(EventEnum name) {
+void Fire(EventName<> name) {
     EventManager::Instance().TriggerEvent(name);
 }
 

@@ -283,6 +283,11 @@ void MapManager::OnMainState(int state) {
     }
     mapState = state;
     if (state != 0) {
+        // A second trip's bar takes the first one's place; kept, the first would stay on
+        // screen after the way home.
+        if (otherTop != nullptr) {
+            PanelManager::Instance().Remove(otherTop);
+        }
         otherTop = UIOtherTop::GetView(state);
     }
     SoundManager::Instance().PlaySound(state == 0 ? 22 : 23);

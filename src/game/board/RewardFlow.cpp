@@ -35,7 +35,8 @@ void RewardFlow::Ask(const RewardSource& source, int mold) {
 
 void RewardFlow::Ask(std::string_view asker, const ACTIVE_CS_EXPECT_MONEY_PROTO& request) {
     pending_.emplace_back(asker);
-    CommonHelper::SendData(request);
+    // The one sender of this request (the helper refuses it by its own class).
+    CommonHelper::SendData(static_cast<const sproto::SprotoRecord&>(request));
 }
 
 void RewardFlow::Listen(std::string_view window, platform::Delegate<void()> onPreview) {

@@ -24,7 +24,8 @@ struct RewardSource {
     int videoId = 0;
 };
 
-// The reward claim that the mini-games and the board's cells share. A source asks what it
+// The reward claim that the mini-games, the feature windows and the board's cells share;
+// every expected-money request goes out through it. A source asks what it
 // would pay (ACTIVE_CS_EXPECT_MONEY_PROTO with its way); the server answers each request in
 // turn with a preview that does not say which way it answers, so the flow remembers who
 // asked, in order, and hands each preview to its asker alone. A preview nobody asked for,
@@ -40,6 +41,9 @@ class RewardFlow : public SingletonTemplate<RewardFlow> {
     static constexpr RewardSource kSlot{"Slot", 3, 44};
     static constexpr RewardSource kGameroom{"Gameroom", 4, 45};
     static constexpr RewardSource kSpinBox{"LuckSpin", 5, 51};
+    static constexpr RewardSource kTaskClaim{"Task", 6, 25};
+    static constexpr RewardSource kTaskBox{"Task", 5, 50};
+    static constexpr RewardSource kGiftBox{"GiftCards", 5, 49};
     static constexpr RewardSource kCashCell{"", 7, 0};
     static constexpr RewardSource kPuzzleCell{"", 5, 0};
 

@@ -29,11 +29,15 @@
 #include "windows/cashout/UICashTen.h"
 #include "windows/cashout/UICashTenResult.h"
 #include "windows/cashout/UIPhonePuzzles.h"
+#include "windows/main/UIMain.h"
 #include "windows/main/UIScore.h"
 
 namespace diceboard {
 
 namespace {
+
+// The voice row of the home music.
+constexpr int kHomeMusic = 22;
 
 // The manager lives for the whole process, so the bus may hold it by a plain call.
 template <void (PlayerManager::*Handler)(std::shared_ptr<sproto::SprotoRecord>)>
@@ -266,11 +270,15 @@ void PlayerManager::OnPLAYERINFO_SC_LOGO_PROTO(std::shared_ptr<sproto::SprotoRec
 
 void PlayerManager::VoiceCall(std::shared_ptr<sproto::SprotoRecord> message) {
     auto music = MessageAs<KORVAN_SC_MUSIC_PROTO>(message);
+    const int oldBgm = Bgm;
     Bgm = music->bgm();
     IsShock = music->volume() == 1;
     platform::uikit::UIRuntime::Get().soundEnabled = music->bgm() != 0;
-    // A change of the setting replays the home music once the main window is set up;
-    // the main window is not part of the client yet.
+    // The home music follows a switch: stopped when off, started again when on. Before
+    // the main window is set up its opening starts the music itself.
+    if (Bgm != oldBgm && UIMain::isInited) {
+        SoundManager::Instance().PlaySound(kHomeMusic);
+    }
     EventManager::Instance().TriggerEvent(EventEnum::OnSoundSet);
 }
 

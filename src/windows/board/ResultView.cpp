@@ -168,6 +168,8 @@ void ResultView::ShowDoubleMoney(const ACTIVITY_SC_PIGGY_GET_PROTO& data) {
     if (NodeGO == nullptr) {
         return;
     }
+    // The withdrawal runs no action: an earlier ShowGet's would run a second time.
+    clickFunc = nullptr;
     card->set_selectedIndex(2);
     moneyCom->numText01->set_text(CommonHelper::MoneyNormal(data.pp(), false));
     moneyCom->numText02->set_text(CommonHelper::MoneyNormal(data.amz(), false));

@@ -7,6 +7,7 @@
 #include "config/IconAddress.h"
 #include "game/activity/ActivityManager.h"
 #include "game/ads/VideoManager.h"
+#include "game/board/RewardFlow.h"
 #include "game/player/PlayerManager.h"
 #include "messages/KORVAN.h"
 #include "platform/core/Log.h"
@@ -17,7 +18,6 @@
 #include "shell/RandomHelper.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
-#include "windows/board/NewUIMoneyEvent.h"
 #include "windows/board/ResultView.h"
 #include "windows/common/CloseWindow.h"
 #include "windows/common/UITips.h"
@@ -76,10 +76,12 @@ void UIGiftCards::Awake(std::shared_ptr<UIObject> go) {
     RefreshData();
 
     auto& bus = EventManager::Instance();
-    bus.AddEventListener(EventEnum::OnPreviewAward, Listener::Of<&UIGiftCards::OnPreviewAward>(this));
+    RewardFlow::Instance().Listen(RewardFlow::kGiftBox.window,
+                                  Listener::Of<&UIGiftCards::OnPreviewAward>(this));
     bus.AddEventListener(EventEnum::OnMoneyAdd, Listener::Of<&UIGiftCards::ShowBoxResult>(this));
     bus.AddEventListener(EventEnum::OnVideoLoading, Listener::Of<&UIGiftCards::Ignore>(this));
-    bus.AddEventListener(EventEnum::OnMoneyEventClose, Listener::Of<&UIGiftCards::Ignore>(this));
+    bus.AddEventListener(EventEnum::OnMoneyEventClose,
+                         platform::Delegate<void(std::string)>::Of<&UIGiftCards::OnCardClose>(this));
     bus.AddProtoListener<KORVAN_SC_BOX_SORT_PROTO>(
         ProtoListener::Of<&UIGiftCards::CardConfirmCall>(this));
 
@@ -94,13 +96,14 @@ void UIGiftCards::Awake(std::shared_ptr<UIObject> go) {
 void UIGiftCards::Dispose() {
     if (NodeGO != nullptr) {
         auto& bus = EventManager::Instance();
-        bus.RemoveEventListener(EventEnum::OnPreviewAward,
-                                Listener::Of<&UIGiftCards::OnPreviewAward>(this));
+        RewardFlow::Instance().Forget(RewardFlow::kGiftBox.window,
+                                      Listener::Of<&UIGiftCards::OnPreviewAward>(this));
         bus.RemoveEventListener(EventEnum::OnMoneyAdd,
                                 Listener::Of<&UIGiftCards::ShowBoxResult>(this));
         bus.RemoveEventListener(EventEnum::OnVideoLoading, Listener::Of<&UIGiftCards::Ignore>(this));
-        bus.RemoveEventListener(EventEnum::OnMoneyEventClose,
-                                Listener::Of<&UIGiftCards::Ignore>(this));
+        bus.RemoveEventListener(
+            EventEnum::OnMoneyEventClose,
+            platform::Delegate<void(std::string)>::Of<&UIGiftCards::OnCardClose>(this));
         bus.RemoveProtoListener<KORVAN_SC_BOX_SORT_PROTO>(
             ProtoListener::Of<&UIGiftCards::CardConfirmCall>(this));
         Timers::Instance().Remove(Timers::Callback::Of<&UIGiftCards::ResetState>(this));
@@ -275,8 +278,8 @@ void UIGiftCards::OnLastReward() {
         return;
     }
     ACTIVE_CS_EXPECT_MONEY_PROTO ask;
-    ask.set_way(5);
-    isAction = ActivityManager::Instance().SendPuzzle(ask);
+    ask.set_way(RewardFlow::kGiftBox.way);
+    isAction = ActivityManager::Instance().SendPuzzle(ask, RewardFlow::kGiftBox.window);
     if (isAction) {
         Timers::Instance().Add(kActionHold, 1,
                                Timers::Callback::Of<&UIGiftCards::ResetState>(this));
@@ -289,7 +292,7 @@ void UIGiftCards::OnPreviewAward() {
     if (preview == nullptr || preview->mold() != 7) {
         return;
     }
-    NewUIMoneyEvent::Open()->SetData(kPuzzleVideo, nullptr, {});
+    RewardFlow::OpenCard(RewardFlow::kGiftBox, nullptr, {});
 }
 
 void UIGiftCards::OnLastComplete() {

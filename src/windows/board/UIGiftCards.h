@@ -69,6 +69,8 @@ class UIGiftCards : public ENAddition::FUIGiftCards {
     void ShowBoxResult();
     void OnPreviewAward();
     void Ignore() {}
+    // The preview card's close: nothing to re-arm here.
+    void OnCardClose(std::string /*asker*/) {}
     void PlayCardAni();
     void ChagerTag();
     void RefreshData();

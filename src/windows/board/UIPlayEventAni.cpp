@@ -19,8 +19,8 @@ void UIPlayEventAni::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
 void UIPlayEventAni::PlayAni(const std::string& aniName, const TyEventData& data) {
     item = data;
     if (textAni == nullptr) {
-        platform::Log::Error("[UIPlayEventAni] no banner: the Main package is not loaded");
-        KorvanManager::Instance().SpecialEvents(item.Key, item.Value, item.addNum);
+        platform::Log::Error("[UIPlayEventAni] no banner animation; the event goes on at once");
+        HandOnAndClose();
         return;
     }
     textAni->set_loop(false);
@@ -31,7 +31,13 @@ void UIPlayEventAni::PlayAni(const std::string& aniName, const TyEventData& data
 void UIPlayEventAni::CompleteCall(std::shared_ptr<platform::skeleton::TrackEntry> /*track*/) {
     auto keep = shared_from_this();
     textAni->animationState().RemoveComplete(Complete::Of<&UIPlayEventAni::CompleteCall>(this));
+    HandOnAndClose();
+}
+
+void UIPlayEventAni::HandOnAndClose() {
+    auto keep = shared_from_this();
     KorvanManager::Instance().SpecialEvents(item.Key, item.Value, item.addNum);
+    // Closed either way: left open, its matte on the Tips layer takes every later tap.
     auto node = NodeGO;
     CloseWindow(keep);
     if (node && !node->isDisposed()) {

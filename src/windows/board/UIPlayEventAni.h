@@ -18,11 +18,13 @@ class UIPlayEventAni : public Main::FUIPlayEventAni {
 
     void Awake(std::shared_ptr<platform::uikit::UIObject> go) override;
     // Keeps the event and plays the animation once; without the banner's art the event
-    // is handed on at once.
+    // is handed on and the banner closes at once.
     void PlayAni(const std::string& aniName, const TyEventData& data);
 
   private:
     void CompleteCall(std::shared_ptr<platform::skeleton::TrackEntry> track);
+    // Hands the event on, then closes and disposes the banner.
+    void HandOnAndClose();
 };
 
 }  // namespace diceboard

@@ -45,6 +45,10 @@ using Action = platform::Delegate<void()>;
 
 namespace {
 
+// The events the window redraws on.
+constexpr EventName<> kRefreshEvents[] = {EventEnum::OnPuzzles, EventEnum::PuzzlesTask,
+                                          EventEnum::OnLuckySpin};
+
 std::shared_ptr<ORDER_SC_PUZZLE_PROTO> Order() {
     const auto& player = PlayerManager::Instance().Data;
     return player ? player->PuzzlesData : nullptr;
@@ -85,7 +89,7 @@ void UIPhonePuzzles::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
     timeText = nullptr;
     Timers::Instance().Add(1, 0, Timers::Callback::Of<&UIPhonePuzzles::OnUpdateTime>(this));
     auto& bus = EventManager::Instance();
-    for (EventEnum name : {EventEnum::OnPuzzles, EventEnum::PuzzlesTask, EventEnum::OnLuckySpin}) {
+    for (EventName<> name : kRefreshEvents) {
         bus.AddEventListener(name, Action::Of<&UIPhonePuzzles::RefreshData>(this));
     }
     OnClick(goBtn01, Click::Of<&UIPhonePuzzles::OnClickGift>(this));
@@ -106,7 +110,7 @@ void UIPhonePuzzles::Dispose() {
     auto& timers = Timers::Instance();
     timers.Remove(Timers::Callback::Of<&UIPhonePuzzles::OnUpdateTime>(this));
     auto& bus = EventManager::Instance();
-    for (EventEnum name : {EventEnum::OnPuzzles, EventEnum::PuzzlesTask, EventEnum::OnLuckySpin}) {
+    for (EventName<> name : kRefreshEvents) {
         bus.RemoveEventListener(name, Action::Of<&UIPhonePuzzles::RefreshData>(this));
     }
     timers.Remove(Timers::Callback::Of<&UIPhonePuzzles::TimerCall>(this));

@@ -8,6 +8,7 @@
 #include "config/DBManager.h"
 #include "game/activity/ActivityManager.h"
 #include "game/activity/TaskManager.h"
+#include "game/board/RewardFlow.h"
 #include "game/player/PlayerManager.h"
 #include "platform/core/Delegate.h"
 #include "platform/core/Log.h"
@@ -21,7 +22,6 @@
 #include "shell/EventManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
-#include "windows/board/NewUIMoneyEvent.h"
 #include "windows/common/UITips.h"
 #include "windows/main/UIMain.h"
 
@@ -38,12 +38,8 @@ namespace {
 
 constexpr int kDailyType = 1;
 constexpr int kAchieveType = 2;
-constexpr int kTaskWay = 6;
-constexpr int kPuzzleWay = 5;
 constexpr int kPPReward = 4;
 constexpr int kPuzzleMold = 7;
-constexpr int kTaskVideo = 25;
-constexpr int kBoxVideo = 50;
 constexpr int kLockedTip = 144;
 constexpr double kBoxShakeSeconds = 5;
 
@@ -112,7 +108,8 @@ void UITask::Awake(std::shared_ptr<UIObject> go) {
     bus.AddEventListener(EventEnum::OnAchieveList, Plain::Of<&UITask::RefreshData>(this));
     bus.AddEventListener(EventEnum::OnTaskList, Plain::Of<&UITask::RefreshData>(this));
     bus.AddEventListener(EventEnum::OnTaskActive, Plain::Of<&UITask::RefreshButtom>(this));
-    bus.AddEventListener(EventEnum::OnPreviewAward, Plain::Of<&UITask::OnPreviewAward>(this));
+    RewardFlow::Instance().Listen(RewardFlow::kTaskClaim.window,
+                                  Plain::Of<&UITask::OnPreviewAward>(this));
     bus.AddEventListener(EventEnum::OnMoneyAdd, Plain::Of<&UITask::OnMoneyAdd>(this));
     bus.AddEventListener(EventEnum::OnMoneyEventClose, Named::Of<&UITask::OnMoneyEventClose>(this));
     Timers::Instance().Add(kBoxShakeSeconds, 0, Timers::Callback::Of<&UITask::AniBoxEffCall>(this));
@@ -124,7 +121,8 @@ void UITask::Dispose() {
     bus.RemoveEventListener(EventEnum::OnAchieveList, Plain::Of<&UITask::RefreshData>(this));
     bus.RemoveEventListener(EventEnum::OnTaskList, Plain::Of<&UITask::RefreshData>(this));
     bus.RemoveEventListener(EventEnum::OnTaskActive, Plain::Of<&UITask::RefreshButtom>(this));
-    bus.RemoveEventListener(EventEnum::OnPreviewAward, Plain::Of<&UITask::OnPreviewAward>(this));
+    RewardFlow::Instance().Forget(RewardFlow::kTaskClaim.window,
+                                  Plain::Of<&UITask::OnPreviewAward>(this));
     bus.RemoveEventListener(EventEnum::OnMoneyAdd, Plain::Of<&UITask::OnMoneyAdd>(this));
     bus.RemoveEventListener(EventEnum::OnMoneyEventClose,
                             Named::Of<&UITask::OnMoneyEventClose>(this));
@@ -223,9 +221,9 @@ void UITask::OnClick(EventContext& context) {
     itemData = rows[static_cast<std::size_t>(idx)];
     if (data->GetState(itemData->id()) == 0 && data->GetNum(itemData->id()) >= itemData->num()) {
         sendProto = std::make_shared<ACTIVE_CS_EXPECT_MONEY_PROTO>();
-        sendProto->set_way(kTaskWay);
+        sendProto->set_way(RewardFlow::kTaskClaim.way);
         sendProto->set_mold(itemData->reward() == kPPReward ? 1 : 2);
-        CommonHelper::SendData(*sendProto);
+        RewardFlow::Instance().Ask(RewardFlow::kTaskClaim.window, *sendProto);
         isAction = true;
         return;
     }
@@ -234,8 +232,8 @@ void UITask::OnClick(EventContext& context) {
 }
 
 void UITask::OnPreviewAward() {
-    // A preview that no claim of this window asked for belongs to another feature.
-    if (!isAction || NodeGO == nullptr) {
+    // The flow hands this window its own previews only.
+    if (NodeGO == nullptr) {
         return;
     }
     const auto& players = PlayerManager::Instance();
@@ -249,11 +247,10 @@ void UITask::OnPreviewAward() {
             window->RefreshData();
         }
     };
-    auto card = NewUIMoneyEvent::Open();
     if (preview->mold() == kPuzzleMold) {
-        card->SetData(kBoxVideo, refresh, {curPuzzleIdx}, "Task");
+        RewardFlow::OpenCard(RewardFlow::kTaskBox, refresh, {curPuzzleIdx});
     } else {
-        card->SetData(kTaskVideo, refresh, {itemData ? itemData->id() : 0}, "Task");
+        RewardFlow::OpenCard(RewardFlow::kTaskClaim, refresh, {itemData ? itemData->id() : 0});
         auto& bus = EventManager::Instance();
         bus.RemoveEventListener(EventEnum::ResultViewCall, LogoAfterResult());
         bus.AddEventListener(EventEnum::ResultViewCall, LogoAfterResult());
@@ -334,9 +331,9 @@ void UITask::OnClickGift(EventContext& context) {
                 return;
             }
             ACTIVE_CS_EXPECT_MONEY_PROTO claim;
-            claim.set_way(kPuzzleWay);
+            claim.set_way(RewardFlow::kTaskBox.way);
             claim.set_mold(curPuzzleIdx);
-            isAction = ActivityManager::Instance().SendPuzzle(claim);
+            isAction = ActivityManager::Instance().SendPuzzle(claim, RewardFlow::kTaskBox.window);
             return;
         }
         default:
@@ -348,8 +345,11 @@ void UITask::OnMoneyAdd() {
     isAction = false;
 }
 
-void UITask::OnMoneyEventClose(std::string /*viewName*/) {
-    isAction = false;
+void UITask::OnMoneyEventClose(std::string viewName) {
+    // Another window's card leaves this window's claim pending.
+    if (viewName == RewardFlow::kTaskClaim.window) {
+        isAction = false;
+    }
 }
 
 void UITask::OnClickSelf(EventContext& context) {

@@ -138,7 +138,7 @@ std::shared_ptr<MainBottomComponent> MainBottomComponent::Create(
 
 void MainBottomComponent::Listen(bool add) {
     auto& bus = EventManager::Instance();
-    auto each = [&](EventEnum name, Listener0 listener) {
+    auto each = [&](EventName<> name, Listener0 listener) {
         if (add) {
             bus.AddEventListener(name, listener);
         } else {

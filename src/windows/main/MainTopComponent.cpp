@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <type_traits>
+
 #include "config/DBManager.h"
 #include "game/activity/ActivityManager.h"
 #include "game/board/BuildManager.h"
@@ -67,7 +69,8 @@ std::shared_ptr<MainTopComponent> MainTopComponent::Create(std::shared_ptr<Main:
 
 void MainTopComponent::Listen(bool add) {
     auto& bus = EventManager::Instance();
-    auto each = [&](EventEnum name, auto listener) {
+    auto each = [&]<class... Args>(std::type_identity_t<EventName<Args...>> name,
+                                   platform::Delegate<void(Args...)> listener) {
         if (add) {
             bus.AddEventListener(name, listener);
         } else {

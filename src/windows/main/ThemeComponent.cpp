@@ -141,8 +141,11 @@ void ThemeComponent::OnClickPreview(EventContext& context) {
     if (id < 0) {
         return;
     }
-    EventManager::Instance().TriggerEvent(
-        OnThemeTab() ? EventEnum::OnThemePreview : EventEnum::OnGridPreview, id + 1);
+    if (OnThemeTab()) {
+        EventManager::Instance().TriggerEvent(EventEnum::OnThemePreview, id + 1);
+    } else {
+        EventManager::Instance().TriggerEvent(EventEnum::OnGridPreview, id + 1);
+    }
 }
 
 void ThemeComponent::OnClick(EventContext& context) {

@@ -126,8 +126,11 @@ void UIMain::OnClickExit() {
         PropManager::Instance().ResetState();
     } else {
         const bool themes = list.themeNode->thenmeBtns->ctrl->selectedIndex() == 1;
-        EventManager::Instance().TriggerEvent(themes ? EventEnum::OnThemeChange
-                                                     : EventEnum::OnGridChange);
+        if (themes) {
+            EventManager::Instance().TriggerEvent(EventEnum::OnThemeChange);
+        } else {
+            EventManager::Instance().TriggerEvent(EventEnum::OnGridChange);
+        }
     }
     BottomCtrl(2, 0);
 }

@@ -229,6 +229,11 @@ void UILuckSpin::OnClickReward(platform::uikit::EventContext& click) {
     if (isAction) {
         return;
     }
+    if (isSpin) {
+        // The wheel's own preview is pending or the wheel turns: a box preview now would
+        // take the spin's place.
+        return;
+    }
     rollBtn->self->set_touchable(false);
     if (brake.state != RunState::Normal) {
         return;  // the spin button stays locked until the card's outcome
