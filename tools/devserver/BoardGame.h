@@ -60,6 +60,10 @@ class BoardGame {
     Frames VideoReward(int placement, const std::vector<int>& args);
     // The empty claim of a result window or random-event pop-up.
     Frames GetMoney();
+    // The choice on a random-event pop-up (BoardGameRandom.cpp): 1 takes the event as it
+    // is; 0 is the video choice of a diamond event, paid when its video comes (double the
+    // find, or the stolen diamonds kept), and plain for any other event.
+    Frames RandomChoice(int mold);
     Frames OpenEnvelope();
     Frames AcceptProp(int propId);
     Frames ClaimMapReward(int mapId);
@@ -78,6 +82,9 @@ class BoardGame {
     const DailyState& Daily() const { return daily_; }
     // Empties the piggy bank once its wait is over; before, its record alone.
     Frames PiggyGet();
+    // The records whose time has come since they last went out, sent with the heartbeat's
+    // answer: the piggy bank once its wait is over, so that its window may empty it.
+    Frames Due();
     // Today's clock-in; the fourth needs the day's videos. A refusal sends the record.
     Frames ClockIn();
     // A ladder row's free and third rewards, once the row is reached and not yet taken.
@@ -110,6 +117,11 @@ class BoardGame {
 
     // The lucky wheel's free spin of the day: pays the spin's pending preview.
     Frames FreeSpin();
+
+    // The debug panel's commands (BoardGameTester.cpp), each with the records it changes:
+    // type 4 PP and 5 AMZ (cents), 6 watched videos, 7 puzzle pieces, 8 dice, 9 ad-free
+    // tickets.
+    Frames TesterCommand(int type, int num);
 
     // The tutorial (BoardGameGuide.cpp).
     // The step a player is on, when it has a row of the tutorial table.
@@ -154,6 +166,8 @@ class BoardGame {
     // Pays a reward kind (1 diamonds, 2 gold, 3 dice, 4 PP, 5 AMZ, 7 puzzle
     // pieces); a negative amount takes it away, down to nothing.
     void PayReward(Frames& out, int kind, int amount);
+    // The video of a random event's choice, when one waits for it; false otherwise.
+    bool RandomVideo(Frames& out, int placement);
     // Pays a preview and reports it as paid.
     void PayPreview(Frames& out, const PlayerState::Preview& preview);
 
@@ -175,6 +189,8 @@ class BoardGame {
     Frames LuckyBoxReward(const std::vector<int>& args);
     void Music(Frames& out) const;
     OrderRecord* OrderOf(int mold, int money, int type);
+    // A granted video counts toward each order that still waits for videos.
+    void CountOrderVideo();
     void Advance(OrderRecord& order) const;
     void StartStage(OrderRecord& order, int status) const;
     void SendOrder(Frames& out, const OrderRecord& order, int type) const;
