@@ -113,13 +113,8 @@ TEST_F(PiggyPrivilegeTest, AWithdrawIsSentOnlyWhileTheBankMayBeEmptied) {
     EXPECT_THAT(ReceivedIds(), IsEmpty());
 
     Piggy(100, 200, 0, 0);  // the redraw binds the button once again, not twice
-    // While the bank may be emptied the button no longer asks the player to wait.
-    EXPECT_EQ(piggy->viewCom->stateCom->getBtn->self->title(), UIPiggybank::kOpenTitle);
     Click(piggy->viewCom->stateCom->getBtn->self);
     EXPECT_THAT(ReceivedIds(), ElementsAre(IdOf<ACTIVITY_CS_PIGGY_GET_PROTO>()));
-    Piggy(0, 0, 1, 600);
-    EXPECT_EQ(piggy->viewCom->stateCom->getBtn->self->title(), "Withdraw when the countdown ends");
-    Piggy(100, 200, 0, 0);
 
     Send<ACTIVITY_SC_PIGGY_GET_PROTO>([](auto& m) {
         m.set_pp(100);

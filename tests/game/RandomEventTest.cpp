@@ -57,17 +57,14 @@ struct RandomCase {
     int page;
     std::string title, icon, reward;
     std::string button;
-    int buttonPage;  // 0 a plain claim, 1 a choice with a video
-    std::string badge;  // "" hidden
 };
 
 TEST_F(RandomEventTest, TheWindowShowsTheEventsOutcomeWithItsSign) {
     const RandomCase cases[] = {
-        {1, 0, 0, "Lucky Find", "ui://Icon/1", "+50", "Double it", 1, "x2"},
-        {4, 0, 1, "Pickpocket", "ui://Icon/1", "-30", "Get them back", 1, "Free"},
-        {5, 0, 1, "Storm", "ui://Icon/2", "-300", "OK", 0, ""},
-        // the prop of the cell
-        {7, 100002, 0, "Bomb", "ui://Icon/100002", "", "Take it", 0, ""},
+        {1, 0, 0, "Lucky Find", "ui://Icon/1", "+50", "Double it"},
+        {4, 0, 1, "Pickpocket", "ui://Icon/1", "-30", "Get them back"},
+        {5, 0, 1, "Storm", "ui://Icon/2", "-300", "OK"},
+        {7, 100002, 0, "Bomb", "ui://Icon/100002", "", "Take it"},  // the prop of the cell
     };
     for (const RandomCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -81,11 +78,7 @@ TEST_F(RandomEventTest, TheWindowShowsTheEventsOutcomeWithItsSign) {
         EXPECT_EQ(award.rewardText->text(), c.reward);
         EXPECT_EQ(award.descText->text(), "text of " + window->data->name());
         EXPECT_EQ(window->rootNode->doubleBtn->btnText->text(), c.button);
-        EXPECT_EQ(window->rootNode->doubleBtn->ctrl->selectedIndex(), c.buttonPage);
-        EXPECT_EQ(window->rootNode->mark->self->visible(), !c.badge.empty());
-        if (!c.badge.empty()) {
-            EXPECT_EQ(window->rootNode->mark->markText->text(), c.badge);
-        }
+        EXPECT_EQ(window->rootNode->doubleBtn->ctrl->selectedIndex(), 0);
         window->RemoveSelf();
     }
 }
@@ -110,7 +103,7 @@ TEST_F(RandomEventTest, AMissingPropIsLoggedAndTheEventKeepsItsOwnTitle) {
 }
 
 TEST_F(RandomEventTest, OnlyADiceEventClaimsWithMoldOne) {
-    for (int key : {3, 5, 6, 7}) {
+    for (int key : {1, 3, 4, 5, 6, 7}) {
         auto window = OpenRandom();
         window->SetRandom(key, 100001);
         EXPECT_EQ(window->getProto.HasMold(), key == 6) << key;
@@ -183,35 +176,15 @@ TEST_F(RandomEventTest, ALaterPlacementRestartsTheOneRedraw) {
 TEST_F(RandomEventTest, APlacedPropOffersNoChoiceButtonAndATapAnywhereConfirmsIt) {
     auto window = OpenRandom();
     window->ShowPlaceResult(100002, "text");
+    // No "Double it" with its video bubble over a placement that doubles nothing.
     EXPECT_FALSE(window->rootNode->doubleBtn->self->visible());
     EXPECT_FALSE(window->rootNode->mark->self->visible());
     EXPECT_FALSE(Click(window->rootNode->doubleBtn->self)) << "a hidden button takes no tap";
+    EXPECT_TRUE(IsOpen(window));
     ASSERT_TRUE(Click(window->NodeGO));
     EXPECT_FALSE(IsOpen(window));
     Frames(33);
     EXPECT_THAT(TakeEvents(), ElementsAre("OnUpGridProp"));
-}
-
-TEST_F(RandomEventTest, AnEventWhoseChoicePlaysAVideoKeepsTheChoiceOnItsButton) {
-    struct VideoCase {
-        int key;
-        int video;
-        bool staysOpen;  // until the doubled diamonds come
-    };
-    const VideoCase cases[] = {{1, 8, true}, {2, 9, true}, {4, 10, false}};
-    for (const VideoCase& c : cases) {
-        SCOPED_TRACE(c.key);
-        VideoManager::Instance().ResetData();
-        auto window = OpenRandom();
-        window->SetRandom(c.key, 0);
-        ASSERT_TRUE(Click(window->rootNode->doubleBtn->self));
-        EXPECT_EQ(window->sendProto.mold(), 0);
-        ASSERT_TRUE(VideoManager::Instance().curData.has_value());
-        EXPECT_EQ(VideoManager::Instance().curData->id(), c.video);
-        EXPECT_EQ(IsOpen(window), c.staysOpen);
-        Frames(2);
-        PanelManager::Instance().Dispose();
-    }
 }
 
 TEST_F(RandomEventTest, TheSecondFillInSetsTheButtonAndBadgeFromTheRow) {

@@ -66,7 +66,7 @@ TEST_F(RewardServerTest, ConfirmingAGrantedRewardClaimsItWithoutFields) {
 }
 
 TEST_F(RewardServerTest, TheRandomEventClaimsWithMoldOneOnlyForDice) {
-    for (int key : {3, 6}) {
+    for (int key : {1, 6}) {
         auto window = OpenRandom();
         window->SetRandom(key, 0);
         ASSERT_TRUE(Click(window->rootNode->doubleBtn->self));
@@ -87,23 +87,6 @@ TEST_F(RewardServerTest, APlacedPropIsConfirmedWithItsId) {
     auto sent = Fresh();
     ASSERT_THAT(Ids(sent), ElementsAre(IdOf<KORVAN_CS_PROP_PLACE_PROTO>()));
     EXPECT_EQ(sent[0].As<KORVAN_CS_PROP_PLACE_PROTO>().prop_id(), 100002);
-}
-
-TEST_F(RewardServerTest, ADiamondFindSendsTheVideoChoiceThenReportsItsVideo) {
-    // The button offers a doubling video: the choice goes out with the double button's
-    // mold, then the video's report names the event's placement; no plain claim.
-    auto window = OpenRandom();
-    window->SetRandom(1, 0);
-    ASSERT_TRUE(Click(window->rootNode->doubleBtn->self));
-    Frames(2);
-    auto sent = Fresh();
-    ASSERT_THAT(Ids(sent), ElementsAre(IdOf<KORVAN_CS_GRID_RAND_PROTO>(),
-                                       IdOf<PLAYERINFO_CS_VIDEO_REWARD_PROTO>(),
-                                       IdOf<PLAYERINFO_CS_VIDEO_COUNT_PROTO>()));
-    EXPECT_EQ(sent[0].As<KORVAN_CS_GRID_RAND_PROTO>().mold(), 0);
-    EXPECT_NE(sent[1].As<PLAYERINFO_CS_VIDEO_REWARD_PROTO>().exp().find(R"("id":8,)"),
-              std::string::npos)
-        << sent[1].As<PLAYERINFO_CS_VIDEO_REWARD_PROTO>().exp();
 }
 
 TEST_F(RewardServerTest, TheChoiceRequestSendsTheDoubleButtonsMold) {

@@ -797,9 +797,6 @@ BoardGame::Frames BoardGame::VideoReward(int placement, const std::vector<int>& 
     if (TaskVideo(out, placement, args)) {
         return out;
     }
-    if (RandomVideo(out, placement)) {
-        return out;
-    }
     if (placement == kAttackAgainPlacement) {
         if (state_.visit == PlayerState::Visit::Attack) {
             ++state_.visitTurns;  // the client attacks again

@@ -60,10 +60,6 @@ class BoardGame {
     Frames VideoReward(int placement, const std::vector<int>& args);
     // The empty claim of a result window or random-event pop-up.
     Frames GetMoney();
-    // The choice on a random-event pop-up (BoardGameRandom.cpp): 1 takes the event as it
-    // is; 0 is the video choice of a diamond event, paid when its video comes (double the
-    // find, or the stolen diamonds kept), and plain for any other event.
-    Frames RandomChoice(int mold);
     Frames OpenEnvelope();
     Frames AcceptProp(int propId);
     Frames ClaimMapReward(int mapId);
@@ -166,8 +162,6 @@ class BoardGame {
     // Pays a reward kind (1 diamonds, 2 gold, 3 dice, 4 PP, 5 AMZ, 7 puzzle
     // pieces); a negative amount takes it away, down to nothing.
     void PayReward(Frames& out, int kind, int amount);
-    // The video of a random event's choice, when one waits for it; false otherwise.
-    bool RandomVideo(Frames& out, int placement);
     // Pays a preview and reports it as paid.
     void PayPreview(Frames& out, const PlayerState::Preview& preview);
 

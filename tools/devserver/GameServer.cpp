@@ -214,8 +214,6 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
         case 3027:
             game->ToggleTest();
             return {};
-        case 3035:
-            return game->RandomChoice(KORVAN_CS_GRID_RAND_PROTO(body).mold());
         case 3036:
             return game->AcceptProp(KORVAN_CS_PROP_PLACE_PROTO(body).prop_id());
         case 3040:

@@ -88,8 +88,6 @@ struct PlayerState {
     std::set<int> claimedMaps;
 
     std::deque<Claim> claims;
-    // A random event whose video choice was made and whose video has not come yet.
-    std::optional<Claim> randomChoice;
     // By way: two windows may each wait for their own preview's video.
     std::map<int, Preview> previews;
     std::optional<int> envelope;  // diamonds of the cash envelope to open

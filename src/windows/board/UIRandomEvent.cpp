@@ -30,15 +30,6 @@ using MultipleListener =
 namespace {
 
 constexpr int kPlacedPropPage = 4;
-// Pages of the button's controller: a plain claim, or a choice that plays a video.
-constexpr int kPlainButtonPage = 0;
-constexpr int kVideoButtonPage = 1;
-
-// The events whose choice plays a video (double the diamonds found, or get the stolen
-// ones back); every other event is claimed as it is.
-bool ChoiceWithVideo(int key) {
-    return key == 1 || key == 2 || key == 4;
-}
 constexpr int kGoldTip = 112;
 constexpr int kDiamondTip = 113;
 constexpr int kSavedTip = 49;
@@ -110,24 +101,12 @@ void UIRandomEvent::SetRandom(int eventId, int otherID) {
     award.descText->set_text(data->text());
 
     auto& button = *rootNode->doubleBtn;
-    button.btnText->set_text(data->button_1_text());
-    if (ChoiceWithVideo(data->key())) {
-        // The button keeps the choice bound at set-up, so that it plays the video its
-        // label and badge offer.
-        button.ctrl->set_selectedIndex(kVideoButtonPage);
-        const std::string& badge = data->button_add_text();
-        rootNode->mark->self->set_visible(badge != "0");
-        if (badge != "0" && !badge.empty()) {
-            rootNode->mark->markText->set_text(badge);
-        }
-        return;
-    }
-    button.ctrl->set_selectedIndex(kPlainButtonPage);
-    rootNode->mark->self->set_visible(false);
+    button.ctrl->set_selectedIndex(0);
     button.self->onClick.Set(EventListener::Callback0::Of<&UIRandomEvent::OnClickGet>(this));
     if (data->prop_id() == 3) {
         getProto.set_mold(1);
     }
+    button.btnText->set_text(data->button_1_text());
 }
 
 void UIRandomEvent::ShowEventProp(int otherID) {
@@ -160,7 +139,8 @@ void UIRandomEvent::ShowPlaceResult(int propId, const std::string& content) {
     }
     rootNode->ctrl->set_selectedIndex(kPlacedPropPage);
     rootNode->awardCom->descText->set_text(content);
-    // A tap anywhere confirms; the choice button and its badge offer nothing here.
+    // A tap anywhere confirms: the choice button and its badge offer nothing here, and
+    // their layout caption would promise a doubling the placement does not give.
     rootNode->doubleBtn->self->set_visible(false);
     rootNode->mark->self->set_visible(false);
     NodeGO->onClick.Add(EventListener::Callback0::Of<&UIRandomEvent::PropSend>(this));

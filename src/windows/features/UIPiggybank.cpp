@@ -42,9 +42,6 @@ void UIPiggybank::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
     if (viewCom->closeBtn && viewCom->closeBtn->self) {
         viewCom->closeBtn->self->onClick.Add(Click::Of<&UIPiggybank::OnClickClose>(this));
     }
-    if (viewCom->stateCom && viewCom->stateCom->getBtn && viewCom->stateCom->getBtn->self) {
-        waitTitle_ = viewCom->stateCom->getBtn->self->title();
-    }
     MoneyOnTop(true);
     EventManager::Instance().AddEventListener(EventEnum::OnPiggybank,
                                               Plain::Of<&UIPiggybank::RefreshData>(this));
@@ -70,8 +67,6 @@ void UIPiggybank::RefreshData() {
     auto& state = *viewCom->stateCom;
     state.ctrl->set_selectedIndex(piggy->piggy_get());
     state.getBtn->ctrl->set_selectedIndex(piggy->piggy_get());
-    // The layout has one caption for both states; the open state gets its own.
-    state.getBtn->self->set_title(piggy->piggy_get() == 0 ? std::string(kOpenTitle) : waitTitle_);
     state.getBtn->self->onClick.Set(Click::Of<&UIPiggybank::OnClickGet>(this));
     TimerCall({});
 }

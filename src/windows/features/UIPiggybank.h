@@ -2,7 +2,6 @@
 
 #include <any>
 #include <memory>
-#include <string>
 
 #include "views/ENAddition/FUIPiggybank.h"
 
@@ -22,14 +21,8 @@ class UIPiggybank : public ENAddition::FUIPiggybank {
     // Withdraws while the bank may be emptied; otherwise toasts the button's caption.
     void OnClickGet();
 
-    // The button's caption while the bank may be emptied; otherwise the layout's own,
-    // which is also the refusal toast.
-    static constexpr const char* kOpenTitle = "Withdraw";
-
   private:
     void OnClickClose();
-
-    std::string waitTitle_;
 };
 
 }  // namespace diceboard

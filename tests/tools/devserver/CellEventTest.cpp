@@ -311,52 +311,6 @@ TEST_F(CellEventTest, ARandomEventOfACardGivesTheCardAndALossStopsAtNothing) {
     EXPECT_GE(Player().diamond, 0);
 }
 
-TEST_F(CellEventTest, ARandomEventsVideoChoiceIsPaidByItsVideo) {
-    struct Case {
-        RandomEventDB row;
-        int mold;          // of the choice request
-        const char* exp;   // the video that follows; "" none
-        int diamond;       // the change in diamonds once all is done
-        bool multiplied;   // the doubled find is announced
-    };
-    const std::vector<Case> cases = {
-        {RandomRow(1, 1, 1, 50, 1), 0, R"({"id":8,"player_id":1,"exp1":0})", 100, true},
-        {RandomRow(2, 1, 1, 40, 1), 0, R"({"id":9,"player_id":1,"exp1":0})", 80, true},
-        {RandomRow(4, 2, 1, 30, 1), 0, R"({"id":10,"player_id":1,"exp1":0})", 0, false},
-        {RandomRow(4, 2, 1, 30, 1), 1, "", -30, false},   // taken as it is: the loss
-        {RandomRow(1, 1, 1, 50, 1), 1, "", 50, false},    // the find without its video
-        {RandomRow(1, 1, 1, 50, 1), 0, R"({"id":10,"player_id":1,"exp1":0})", 0, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.row.key() << " mold " << c.mold << " " << c.exp);
-        rules.startDiamond = 100;
-        tables.randomEvents = {c.row};
-        OneEventBoard(kRandomCell);
-        Start();
-        NewPlayer();
-        Roll();
-        const PlayerState before = Player();
-        KORVAN_CS_GRID_RAND_PROTO choice;
-        choice.set_mold(c.mold);
-        Send(choice);
-        Answers video;
-        if (*c.exp != '\0') {
-            video = Send(Video(c.exp));
-        }
-        EXPECT_EQ(Player().diamond - before.diamond, c.diamond);
-        const auto doubled = video.All<PLAYERINFO_SC_DIAMOND_MULTIPLE_PROTO>();
-        ASSERT_EQ(doubled.size(), c.multiplied ? 1u : 0u);
-        if (c.multiplied) {
-            EXPECT_EQ(doubled[0].multiple(), 200);
-            EXPECT_EQ(doubled[0].add_diamond(), c.diamond);
-            EXPECT_EQ(doubled[0].diamond_diff(), c.row.num());
-            EXPECT_EQ(doubled[0].diamond(), Player().diamond);
-        }
-        // The event is settled: a later claim pays nothing more.
-        EXPECT_THAT(Send(PLAYERINFO_CS_GET_MONEY_PROTO{}).frames, IsEmpty());
-    }
-}
-
 TEST_F(CellEventTest, TheEnvelopesDiamondsArePaidSilentlyWhenItIsOpenedOnce) {
     OneEventBoard(kEnvelopeCell);
     Start();
