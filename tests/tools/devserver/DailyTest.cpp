@@ -94,21 +94,21 @@ TEST_F(DailyTest, TheHeartbeatTellsOnceThatThePiggyBankMayBeEmptied) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         now += daily.piggySeconds - 1;
-        EXPECT_THAT(beat().Ids(), ElementsAre(2000)) << "still waiting";
+        EXPECT_THAT(beat().Ids(), ElementsAre(2001)) << "still waiting";
         now += 1;
         Answers due = beat();
-        EXPECT_THAT(due.Ids(), ElementsAre(2000, 6009));
+        EXPECT_THAT(due.Ids(), ElementsAre(2001, 6009));
         auto open = due.One<ACTIVITY_SC_PIGGY_PROTO>();
         EXPECT_EQ(open.piggy_get(), 0);
         EXPECT_EQ(open.piggy_time(), 0);
         now += 30;
-        EXPECT_THAT(beat().Ids(), ElementsAre(2000)) << "told once";
+        EXPECT_THAT(beat().Ids(), ElementsAre(2001)) << "told once";
         // Emptied, the bank starts a new wait, which is told again when it ends.
         EXPECT_THAT(Send(ACTIVITY_CS_PIGGY_GET_PROTO{}).Ids(), ElementsAre(2501, 6012, 6009));
     }
     // A heartbeat before any login carries nothing else.
     GameServer::Connection stranger;
-    EXPECT_THAT(Send(stranger, FRAME_CS_HEART_BEAT_PROTO{}).Ids(), ElementsAre(2000));
+    EXPECT_THAT(Send(stranger, FRAME_CS_HEART_BEAT_PROTO{}).Ids(), ElementsAre(2001));
 }
 
 TEST_F(DailyTest, EachPrivilegeVideoGrantsItsPrivilege) {
