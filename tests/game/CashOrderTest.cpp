@@ -133,6 +133,9 @@ TEST_F(CashOrderTest, ARegularOrderGoesFromTheListToThePayoutWithTheConfirmedAcc
     answers->On<ORDER_CS_GET_PROTO>(Order(1, 1, 1, 0, 2, 2, 2));
     Tick(1);
     ASSERT_TRUE(Until([] { return Box() != nullptr; }));
+    // The server reports the stage done: its clock no longer reads "failed".
+    EXPECT_EQ(StepPage(), 3);
+    EXPECT_EQ(page.s301->text(), "Completed");
     auto again = Only<ORDER_CS_GET_PROTO>(Sent());
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0].money(), 1);
@@ -183,6 +186,31 @@ TEST_F(CashOrderTest, ARunOutCountdownAtTheRefreshAsksNothing) {
     EXPECT_EQ(Step()->stepCom->s301->text(), "failed");
     Tick(5);
     EXPECT_TRUE(Only<ORDER_CS_GET_PROTO>(Sent()).empty());
+}
+
+TEST_F(CashOrderTest, AStageClockAtZeroReadsCompletedWhenDoneAndFailedOtherwise) {
+    struct Case {
+        int status;
+        int page;
+        const char* field;
+    };
+    const Case cases[] = {{1, 3, "s301"}, {2, 5, "s501"}, {3, 7, "s702"}, {4, 8, "s802"}};
+    for (const Case& c : cases) {
+        for (const int expireStatus : {0, 2}) {
+            SCOPED_TRACE(::testing::Message() << "status " << c.status << ", expire status "
+                                              << expireStatus);
+            auto step = Refresh(Order(1, 10, c.status, 0, expireStatus));
+            ASSERT_NE(step, nullptr);
+            EXPECT_EQ(StepPage(), c.page);
+            auto field = step->stepCom->self->GetChild(c.field)->TryAs<platform::uikit::UITextField>();
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->text(), expireStatus == 2 ? "Completed" : "failed");
+            if (auto box = Box()) {
+                box->RemoveSelf();
+            }
+            step->RemoveSelf();
+        }
+    }
 }
 
 TEST_F(CashOrderTest, TheLapsedPagesRetryWithTheOrdersKind) {

@@ -277,9 +277,58 @@ TEST_F(PhonePuzzlesTest, PiecesShortGiveTip145AndKeepTheStyleWindow) {
     auto style = OpenStyle(puzzles);
     ASSERT_NE(style, nullptr);
     ASSERT_TRUE(Click(style->redeemBtn->self));
-    EXPECT_EQ(Toast(), CommonHelper::GetTips(145));
+    // The tip is filled in: the pieces the order asks for, never a bare placeholder.
+    EXPECT_EQ(Toast(), FormatText(CommonHelper::GetTips(145), {10}));
+    EXPECT_EQ(Toast().find('{'), std::string::npos) << Toast();
+    EXPECT_NE(Toast().find("10"), std::string::npos) << Toast();
     EXPECT_NE(Window<UIPhoneStyle>("PhoneStyle"), nullptr);
     EXPECT_EQ(Window<UIAddressPage>("Address"), nullptr);
+}
+
+TEST_F(PhonePuzzlesTest, ThePieceTextNamesThePiecesOfAPhoneNotThoseStillMissing) {
+    // Six of ten held: the page's text is about the ten a phone takes, and does not
+    // claim that ten are still missing.
+    auto spin = std::make_shared<ACTIVE_SC_ROTARY_PROTO>();
+    spin->set_puzzle(6);
+    spin->set_max_puzzle(10);
+    ActivityManager::Instance().Data->SpinData = spin;
+    auto puzzles = OpenPuzzles(6);
+    ASSERT_NE(puzzles, nullptr);
+    const std::string text = puzzles->puzzleMax1->text();
+    EXPECT_EQ(text, FormatText(CommonHelper::GetTips(145), {10}));
+    EXPECT_EQ(text.find("more"), std::string::npos) << text;
+    EXPECT_EQ(puzzles->puzzlesBar->self->value(), 6);
+}
+
+TEST_F(PhonePuzzlesTest, TheAddressFormOpensAboveThePageOnWhicheverLayerItSits) {
+    // From the main screen the page sits on Panel; opened over the task window it sits on
+    // Top. Either way the form the address button opens lies on the page's layer, above it.
+    OpenManager::Instance().dataDict = {{3, true}, {99, false}};
+    for (const bool overTask : {false, true}) {
+        SCOPED_TRACE(overTask ? "over the task window" : "from the main screen");
+        auto puzzles = OpenPuzzles(3);
+        ASSERT_NE(puzzles, nullptr);
+        if (overTask) {
+            ASSERT_TRUE(Click(puzzles->goBtn03->self));
+            ASSERT_NE(PanelManager::Instance().GetFUI("Task"), nullptr);
+            Send<ORDER_SC_PUZZLE_PROTO>([](auto& m) { m = Puzzle(0, 0, 0, 3, 10); });
+            ASSERT_TRUE(Until([] { return Window<UIPhonePuzzles>("PhonePuzzles2") != nullptr; }));
+            puzzles = Window<UIPhonePuzzles>("PhonePuzzles2");
+        }
+        const LayerEnum expected = overTask ? LayerEnum::Top : LayerEnum::Panel;
+        EXPECT_EQ(puzzles->layer, expected);
+        ASSERT_TRUE(Click(puzzles->addressBtn->self));
+        auto page = Window<UIAddressPage>("Address");
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->layer, expected);
+        auto parent = page->NodeGO->parent();
+        ASSERT_NE(parent, nullptr);
+        EXPECT_GT(parent->GetChildIndex(page->NodeGO), parent->GetChildIndex(puzzles->NodeGO))
+            << "the form draws above the page";
+        for (const char* window : {"Address", "PhonePuzzles2", "Task"}) {
+            PanelManager::Instance().Remove(window);
+        }
+    }
 }
 
 TEST_F(PhonePuzzlesTest, TheVideoTaskRowsShowTheirStateAndClaim) {

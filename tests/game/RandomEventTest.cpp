@@ -173,10 +173,15 @@ TEST_F(RandomEventTest, ALaterPlacementRestartsTheOneRedraw) {
     EXPECT_THAT(TakeEvents(), IsEmpty());
 }
 
-TEST_F(RandomEventTest, TheDoubleButtonOfAPlacedPropAlsoConfirmsThePlacement) {
+TEST_F(RandomEventTest, APlacedPropOffersNoChoiceButtonAndATapAnywhereConfirmsIt) {
     auto window = OpenRandom();
     window->ShowPlaceResult(100002, "text");
-    ASSERT_TRUE(Click(window->rootNode->doubleBtn->self));
+    // No "Double it" with its video bubble over a placement that doubles nothing.
+    EXPECT_FALSE(window->rootNode->doubleBtn->self->visible());
+    EXPECT_FALSE(window->rootNode->mark->self->visible());
+    EXPECT_FALSE(Click(window->rootNode->doubleBtn->self)) << "a hidden button takes no tap";
+    EXPECT_TRUE(IsOpen(window));
+    ASSERT_TRUE(Click(window->NodeGO));
     EXPECT_FALSE(IsOpen(window));
     Frames(33);
     EXPECT_THAT(TakeEvents(), ElementsAre("OnUpGridProp"));

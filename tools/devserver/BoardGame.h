@@ -78,6 +78,9 @@ class BoardGame {
     const DailyState& Daily() const { return daily_; }
     // Empties the piggy bank once its wait is over; before, its record alone.
     Frames PiggyGet();
+    // The records whose time has come since they last went out, sent with the heartbeat's
+    // answer: the piggy bank once its wait is over, so that its window may empty it.
+    Frames Due();
     // Today's clock-in; the fourth needs the day's videos. A refusal sends the record.
     Frames ClockIn();
     // A ladder row's free and third rewards, once the row is reached and not yet taken.
@@ -110,6 +113,11 @@ class BoardGame {
 
     // The lucky wheel's free spin of the day: pays the spin's pending preview.
     Frames FreeSpin();
+
+    // The debug panel's commands (BoardGameTester.cpp), each with the records it changes:
+    // type 4 PP and 5 AMZ (cents), 6 watched videos, 7 puzzle pieces, 8 dice, 9 ad-free
+    // tickets.
+    Frames TesterCommand(int type, int num);
 
     // The tutorial (BoardGameGuide.cpp).
     // The step a player is on, when it has a row of the tutorial table.
@@ -175,6 +183,8 @@ class BoardGame {
     Frames LuckyBoxReward(const std::vector<int>& args);
     void Music(Frames& out) const;
     OrderRecord* OrderOf(int mold, int money, int type);
+    // A granted video counts toward each order that still waits for videos.
+    void CountOrderVideo();
     void Advance(OrderRecord& order) const;
     void StartStage(OrderRecord& order, int status) const;
     void SendOrder(Frames& out, const OrderRecord& order, int type) const;

@@ -80,9 +80,19 @@ void BoardGame::DailyStart(Frames& out) {
         ActivityBase(out);  // else it goes out with the task records
     }
     PiggyRecord(out);
+    daily_.piggyOpenTold = clock_() >= daily_.piggyOpenAt;
     PrivilegeRecord(out);
     ClockRecord(out);
     FreeADRecord(out);
+}
+
+BoardGame::Frames BoardGame::Due() {
+    Frames out;
+    if (!daily_.piggyOpenTold && clock_() >= daily_.piggyOpenAt) {
+        daily_.piggyOpenTold = true;
+        PiggyRecord(out);
+    }
+    return out;
 }
 
 void BoardGame::DailyRoll() {
@@ -189,6 +199,7 @@ BoardGame::Frames BoardGame::PiggyGet() {
     daily_.piggyPP = 0;
     daily_.piggyAMZ = 0;
     daily_.piggyOpenAt = clock_() + dailyRules_.piggySeconds;
+    daily_.piggyOpenTold = false;
     PiggyRecord(out);
     return out;
 }

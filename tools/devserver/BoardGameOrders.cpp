@@ -2,7 +2,8 @@
 // (status 0: balance and videos) through the server's stages 1 to 4, each on a clock;
 // a stage whose time is up is done (expire status 2) and the client's up-order request
 // moves the order to the next one; after the last stage the order is paid out and its
-// amount is on offer again. Balances are taken when an order is placed. The payout
+// amount is on offer again. Balances are taken when an order is placed; every granted
+// video counts toward the orders still on the player's side. The payout
 // account and the postal address are kept but never written to the log.
 #include <algorithm>
 
@@ -125,6 +126,14 @@ void BoardGame::SendOrder(Frames& out, const OrderRecord& order, int type) const
     }
 }
 
+void BoardGame::CountOrderVideo() {
+    for (auto& [key, order] : state_.orders.regular) {
+        if (order.status == 0 && order.video < order.videoAsk) {
+            ++order.video;
+        }
+    }
+}
+
 BoardGame::Frames BoardGame::OrderList(int mold) {
     if (mold != 1 && mold != 2) {
         log_("order list of balance " + std::to_string(mold) + " refused");
@@ -195,6 +204,10 @@ BoardGame::Frames BoardGame::OrderPlace(int mold, int money, const std::string& 
     StartStage(*order, 1);
     log_("order " + std::to_string(money) + " placed");
     Money(out);
+    // The list behind the step window shows the balance and the order's status anew.
+    for (auto& frame : OrderList(mold)) {
+        out.push_back(std::move(frame));
+    }
     SendOrder(out, *order, kRegular);
     return out;
 }
@@ -234,6 +247,10 @@ BoardGame::Frames BoardGame::OrderUp(int mold, int money, int type) {
         orders.regular.erase({mold, money});
         orders.accounts.erase({mold, money});
         out = OrderList(mold);
+        // The step window follows its order, which starts again from the player's side.
+        for (auto& frame : OrderGet(mold, money)) {
+            out.push_back(std::move(frame));
+        }
     }
     return out;
 }

@@ -332,6 +332,7 @@ bool BoardGame::TaskVideo(Frames& out, int placement, const std::vector<int>& ar
     }
     // A video counts once its own claim has been judged.
     ++state_.tasks.videos;
+    CountOrderVideo();
     TaskRecords(out);
     ActivityRecords(out);
     return handled;

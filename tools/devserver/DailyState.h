@@ -41,6 +41,7 @@ struct DailyState {
     int piggyPP = 0;
     int piggyAMZ = 0;
     std::int64_t piggyOpenAt = 0;  // when the bank may be emptied
+    bool piggyOpenTold = false;    // a record since then has said so
 
     int gambleKing = 0;
     std::int64_t recoverUntil = 0;  // the timed privileges, ending at these times

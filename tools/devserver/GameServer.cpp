@@ -156,7 +156,13 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
         case 2000: {
             FRAME_SC_HEART_BEAT_PROTO beat;
             beat.set_tick(++tick_);
-            return {PackSproto(beat)};
+            Frames out{PackSproto(beat)};
+            if (BoardGame* game = GameOf(connection)) {
+                for (auto& frame : game->Due()) {
+                    out.push_back(std::move(frame));
+                }
+            }
+            return out;
         }
         default:
             break;
@@ -181,6 +187,10 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
                 }
             }
             return out;
+        }
+        case 2510: {
+            PLAYERINFO_CS_GM_PROTO command(body);
+            return game->TesterCommand(command.type(), command.num());
         }
         case 2511:  // the advert's own count of a watched video; the reward came with 2509
             return game->VideoWatched();

@@ -139,6 +139,10 @@ void UIRandomEvent::ShowPlaceResult(int propId, const std::string& content) {
     }
     rootNode->ctrl->set_selectedIndex(kPlacedPropPage);
     rootNode->awardCom->descText->set_text(content);
+    // A tap anywhere confirms: the choice button and its badge offer nothing here, and
+    // their layout caption would promise a doubling the placement does not give.
+    rootNode->doubleBtn->self->set_visible(false);
+    rootNode->mark->self->set_visible(false);
     NodeGO->onClick.Add(EventListener::Callback0::Of<&UIRandomEvent::PropSend>(this));
 }
 

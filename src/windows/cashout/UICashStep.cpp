@@ -282,7 +282,9 @@ void UICashStep::OnUpdateTime(const std::any& /*param*/) {
         }
     }
     if (timeText && data) {
-        timeText->set_text(CommonHelper::Int2Time(data->expire(), "hms", "failed"));
+        // A stage the server reports done has not failed, though its clock reads zero.
+        const char* end = data->expire_status() == 2 ? "Completed" : "failed";
+        timeText->set_text(CommonHelper::Int2Time(data->expire(), "hms", end));
     }
 }
 

@@ -282,9 +282,15 @@ void UIPhonePuzzles::OnClickTask() {
     Shortcut(3, [] { UITask::Open(); });
 }
 
+// The address form opens above the page: on the page's own layer, which is Top while
+// the page itself was opened over a feature window.
+LayerEnum UIPhonePuzzles::OwnLayer() const {
+    return layer == LayerEnum::None ? LayerEnum::Panel : layer;
+}
+
 void UIPhonePuzzles::OnClickAddress() {
     auto page = PanelManager::Instance().ShowPanel<UIAddressPage>(
-        ENAddition::FUIAddress::CreateGObject(), LayerEnum::Panel, 3);
+        ENAddition::FUIAddress::CreateGObject(), OwnLayer(), 3);
     if (page) {
         page->RefreshStateCall = Action::Of<&UIPhonePuzzles::RefreshAddressState>(this);
     }
@@ -315,7 +321,9 @@ void UIPhonePuzzles::OnClickOpen() {
 void UIPhonePuzzles::OnClickRedeem() {
     const auto order = Order();
     if (order == nullptr || order->puzzle() < order->puzzle_ask()) {
-        UITips::Instance()->ClickTips(145);
+        // The tip is a format; the toast names the pieces the order asks for.
+        const int needed = order == nullptr ? 0 : order->puzzle_ask();
+        UITips::Instance()->ClickTips(FormatText(CommonHelper::GetTips(145), {needed}), 1);
         return;
     }
     const auto stored = PostalAddress::Load();
@@ -327,7 +335,7 @@ void UIPhonePuzzles::OnClickRedeem() {
         }
         redeemWaitsForAddress_ = true;
         auto page = PanelManager::Instance().ShowPanel<UIAddressPage>(
-            ENAddition::FUIAddress::CreateGObject(), LayerEnum::Panel, 3);
+            ENAddition::FUIAddress::CreateGObject(), OwnLayer(), 3);
         if (page) {
             page->RefreshStateCall = Action::Of<&UIPhonePuzzles::RedeemAfterAddress>(this);
         }

@@ -8,6 +8,7 @@
 #include "DevServerFixture.h"
 #include "messages/ACTIVE.h"
 #include "messages/ACTIVITY.h"
+#include "messages/FRAME.h"
 #include "messages/PLAYERINFO.h"
 
 namespace diceboard::devserver {
@@ -84,6 +85,30 @@ TEST_F(DailyTest, ThePiggyBankIsEmptiedOnlyOnceItsWaitIsOverAndPaysTheBalances) 
     // Its result window's confirm is the empty claim, and it pays nothing more.
     EXPECT_THAT(Send(PLAYERINFO_CS_GET_MONEY_PROTO{}).frames, IsEmpty());
     EXPECT_EQ(Player().pp, rules.startPP + saved);
+}
+
+TEST_F(DailyTest, TheHeartbeatTellsOnceThatThePiggyBankMayBeEmptied) {
+    // The client counts the wait down itself but may empty the bank only on the server's
+    // word: the first heartbeat after the wait carries a record that says so, once.
+    auto beat = [&] { return Send(FRAME_CS_HEART_BEAT_PROTO{}); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        now += daily.piggySeconds - 1;
+        EXPECT_THAT(beat().Ids(), ElementsAre(2001)) << "still waiting";
+        now += 1;
+        Answers due = beat();
+        EXPECT_THAT(due.Ids(), ElementsAre(2001, 6009));
+        auto open = due.One<ACTIVITY_SC_PIGGY_PROTO>();
+        EXPECT_EQ(open.piggy_get(), 0);
+        EXPECT_EQ(open.piggy_time(), 0);
+        now += 30;
+        EXPECT_THAT(beat().Ids(), ElementsAre(2001)) << "told once";
+        // Emptied, the bank starts a new wait, which is told again when it ends.
+        EXPECT_THAT(Send(ACTIVITY_CS_PIGGY_GET_PROTO{}).Ids(), ElementsAre(2501, 6012, 6009));
+    }
+    // A heartbeat before any login carries nothing else.
+    GameServer::Connection stranger;
+    EXPECT_THAT(Send(stranger, FRAME_CS_HEART_BEAT_PROTO{}).Ids(), ElementsAre(2001));
 }
 
 TEST_F(DailyTest, EachPrivilegeVideoGrantsItsPrivilege) {

@@ -167,11 +167,11 @@ TEST_F(LoginTest, RequestsBeforeALoginAndBrokenFramesAreLoggedAndNotAnswered) {
     EXPECT_THAT(server->Answer(connection, garbage), IsEmpty());
     // A message the server has no use for, after the login.
     NewPlayer();
-    EXPECT_THAT(Send(PLAYERINFO_CS_GM_PROTO{}).frames, IsEmpty());
+    EXPECT_THAT(Send(KORVAN_CS_BUY_DICE_PROTO{}).frames, IsEmpty());
     ASSERT_EQ(logLines.size(), 4u);  // three refusals and the creation
     EXPECT_THAT(logLines[0], ::testing::HasSubstr("before a login"));
     EXPECT_THAT(logLines[1], ::testing::HasSubstr("bad frame"));
-    EXPECT_THAT(logLines[3], ::testing::HasSubstr("2510 not served"));
+    EXPECT_THAT(logLines[3], ::testing::HasSubstr("3050 not served"));
 }
 
 }  // namespace

@@ -78,6 +78,9 @@ TEST_F(OrderTest, AnOrderRunsItsStagesOnTheClockToThePayout) {
 
     auto placed = Place(1, 1, "ann@example.com");
     EXPECT_EQ(placed.One<PLAYERINFO_SC_MONEY_PROTO>().pp(), rules.startPP - 100);
+    // The list behind the step window hears of it too, after the new balance.
+    EXPECT_THAT(placed.Ids(), ElementsAre(2501, 8006, 8008));
+    EXPECT_EQ(placed.One<ORDER_SC_LIST_PROTO>().list()[0].status(), 1);
     auto order = placed.One<ORDER_SC_GET_PROTO>();
     EXPECT_EQ(order.status(), 1);
     EXPECT_EQ(order.expire(), 60);
@@ -103,10 +106,41 @@ TEST_F(OrderTest, AnOrderRunsItsStagesOnTheClockToThePayout) {
         now += seconds[status - 2];
     }
     // After the last stage the order is paid out and the amount is on offer again.
+    // The step window gets the order back from its start, so it leaves its last stage.
     auto paid = Up(1, 1, 0);
+    EXPECT_THAT(paid.Ids(), ElementsAre(8006, 8008));
     auto list = paid.One<ORDER_SC_LIST_PROTO>();
     EXPECT_EQ(list.list()[0].status(), 0);
-    EXPECT_TRUE(Player().orders.regular.empty());
+    auto again = paid.One<ORDER_SC_GET_PROTO>();
+    EXPECT_EQ(again.status(), 0);
+    EXPECT_EQ(again.money(), 1);
+    EXPECT_EQ(again.expire_status(), 0);
+    EXPECT_EQ(Player().orders.regular.at({1, 1}).status, 0);
+    EXPECT_EQ(Player().orders.accounts.count({1, 1}), 0u) << "the account is dropped";
+}
+
+TEST_F(OrderTest, EachGrantedVideoCountsTowardTheOrdersThatWaitForVideos) {
+    PLAYERINFO_CS_VIDEO_REWARD_PROTO video;
+    video.set_exp(R"({"id":1,"player_id":1})");
+    video.set_type(3);
+    Send(video);  // before any order is asked for: counts toward none
+    EXPECT_EQ(Get(1, 10).One<ORDER_SC_GET_PROTO>().video(), 0);
+    Get(2, 50);
+    Get(1, 1);  // asks for no videos
+    for (int i = 0; i < 6; ++i) {
+        Send(video);
+    }
+    auto ten = Get(1, 10).One<ORDER_SC_GET_PROTO>();
+    EXPECT_EQ(ten.video_ask(), 5);
+    EXPECT_EQ(ten.video(), 5) << "never past what it asks for";
+    EXPECT_EQ(Get(2, 50).One<ORDER_SC_GET_PROTO>().video(), 6);
+    EXPECT_EQ(Get(1, 1).One<ORDER_SC_GET_PROTO>().video(), 0);
+
+    // Placed, the order counts no more.
+    auto placed = Place(1, 10, "ann@example.com");
+    ASSERT_EQ(placed.One<ORDER_SC_GET_PROTO>().status(), 1);
+    Send(video);
+    EXPECT_EQ(Get(1, 10).One<ORDER_SC_GET_PROTO>().video(), 5);
 }
 
 TEST_F(OrderTest, APlacingWithoutBalanceVideosOrAccountIsRefused) {
