@@ -19,6 +19,7 @@ waitfor LoginUI,loginBtn
 type LoginUI,accounts,openIdText roll-player
 tap LoginUI,loginBtn
 waitfor $dice
+waitfor Guide,clickArea
 INPUT
 "$client" --web-host "$host" --data-dir "$work/data" --sdk-switch on --input "$work/input" \
   >"$work/client.out" 2>"$work/client.err" 4>&- &
@@ -28,14 +29,15 @@ poll "$work/client.err" 'Event:  BeginInitMap' || fail "the main screen did not 
 # count FILE PATTERN: the lines of FILE that match.
 count() { grep -Ec -- "$2" "$1" 2>/dev/null || true; }
 
-# tap_dice: taps the dice button until a tap is taken; a tap refused while a turn still
-# holds the input is tried again. A dump after each tap marks that it has been handled.
+# tap_dice [PATH]: taps the dice button (or PATH) until a tap is taken; a tap refused
+# while a turn still holds the input is tried again. A dump after each tap marks that it
+# has been handled.
 tap_dice() {
-  local refused dumps _
+  local refused dumps _ target=${1:-$dice}
   for _ in $(seq 200); do
     refused=$(count "$work/client.err" 'tap refused')
     dumps=$(count "$work/client.out" '^Root component')
-    printf 'tap %s\ndump\n' "$dice" >&4
+    printf 'tap %s\ndump\n' "$target" >&4
     poll_count "$work/client.out" '^Root component' "$((dumps + 1))" || return 1
     [ "$(count "$work/client.err" 'tap refused')" -eq "$refused" ] && return 0
     sleep 0.1
@@ -54,7 +56,17 @@ poll_count() {
 }
 
 for left in 2 1 0; do
-  tap_dice || fail "the dice button did not take a tap for the roll to $left dice"
+  # The tutorial's overlay covers the button for the first roll: the finger meets the
+  # overlay's click area, which passes the tap on.
+  target=$dice
+  [ "$left" -eq 2 ] && target=Guide,clickArea
+  tap_dice "$target" || fail "the dice button did not take a tap for the roll to $left dice"
+  if [ "$left" -eq 2 ]; then
+    # The next step's overlay holds the whole screen but the building button until the
+    # player follows it: its window, closed again, lets the dice button be tapped.
+    printf 'wait 1\nwaitfor Guide,clickArea\ntap Guide,clickArea\nwaitfor BuildUpdate\n' >&4
+    printf 'tap BuildUpdate,closeBtn\n' >&4
+  fi
   poll "$work/server.err" "rolls .* dice left $left\$" ||
     fail "the roll to $left dice left did not reach the server"
 done

@@ -156,7 +156,13 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
         case 2000: {
             FRAME_SC_HEART_BEAT_PROTO beat;
             beat.set_tick(++tick_);
-            return {PackSproto(beat)};
+            Frames out{PackSproto(beat)};
+            if (BoardGame* game = GameOf(connection)) {
+                for (auto& frame : game->Beat()) {
+                    out.push_back(std::move(frame));
+                }
+            }
+            return out;
         }
         default:
             break;
@@ -186,6 +192,8 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
             return game->VideoWatched();
         case 2512:
             return game->GetMoney();
+        case 2514:
+            return game->Rate(PLAYERINFO_CS_SCORE_PROTO(body).score());
         case 3000:
             return game->Roll();
         case 3013:
