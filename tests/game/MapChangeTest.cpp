@@ -196,6 +196,9 @@ TEST_F(MapChangeTest, ATurnCrossingTheLapCellTwiceMissesNoMapOpeningCount) {
     ASSERT_TRUE(StepUntil("open Box"));
     EXPECT_TRUE(ServerGot(IdOf<KORVAN_CS_CHANGE_MAP_PROTO>()));
     EXPECT_EQ(Count("OnNextTurn"), 0);
+    auto box = PanelManager::Instance().GetPanel<UIBox>("Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->box->descText->text(), "Lap 5: a new map opens!") << "the count that opens it";
 }
 
 TEST_F(MapChangeTest, AMapRewardListToastsThePendingClaimOnceAndClearsIt) {

@@ -28,9 +28,11 @@ void KorvanManager::CheckMapChange() {
     if (reached.empty()) {
         reached.push_back(laps);
     }
+    int opening = laps;
     for (const MapsOpenDB& row : DBManager::Instance().GetMapsOpenDB()) {
         if (std::find(reached.begin(), reached.end(), row.group()) != reached.end()) {
             isExistChangeMapTips = true;
+            opening = row.group();
             break;
         }
     }
@@ -47,7 +49,7 @@ void KorvanManager::CheckMapChange() {
     platform::uikit::UIRoot::Instance()->set_touchable(true);
     auto box = UIBox::Instance();
     box->Show(
-        FormatText(CommonHelper::GetTips(kChangeMapTip), {laps}), [this] { NextMap(); }, nullptr);
+        FormatText(CommonHelper::GetTips(kChangeMapTip), {opening}), [this] { NextMap(); }, nullptr);
     if (box->box && box->box->confirmBtn) {
         const std::string label = CommonHelper::GetTips(kChangeMapConfirmTip);
         if (box->box->confirmBtn->self) {
