@@ -4,6 +4,7 @@
 
 #include "net/ProtocolLookup.h"
 #include "platform/app/Application.h"
+#include "platform/app/InstallationId.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Log.h"
 #include "platform/http/Url.h"
@@ -97,8 +98,16 @@ bool Boot(const BootOptions& options) {
     auto& application = platform::app::Application::Instance();
     application.set_identifier(options.appId);
     application.set_version(options.appVersion);
-    application.set_deviceUniqueIdentifier(options.deviceId);
+    // Without one given, the installation's own, so that two installations are two
+    // players.
+    const std::string deviceId = options.deviceId.empty()
+                                     ? platform::app::InstallationId::LoadOrCreate(options.dataDir)
+                                     : options.deviceId;
+    application.set_deviceUniqueIdentifier(deviceId);
     application.set_deviceModel(options.deviceModel);
+    // The plug-in's stand-in hands out this installation's code, as a phone's plug-in
+    // does, not one code for every installation.
+    switchOptions->inviteCode = deviceId;
     application.set_persistentDataPath(options.dataDir);
     platform::settings::StoredSettings::Instance().Open(options.dataDir / "settings.dat");
     platform::AssetManager::Instance().SetRoot(options.assetRoot);

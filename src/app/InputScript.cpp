@@ -192,6 +192,12 @@ void InputScript::Run(const Pending& pending) {
             return;
         }
         if (target.ui) {
+            // A finger lands on what lies over the object, not on the object.
+            if (std::string cover = target.CoveringWindow(); !cover.empty()) {
+                Log::Errorf("[Input] tap refused at {} (covered by {})", TerminalText(rest),
+                            TerminalText(cover));
+                return;
+            }
             tapped = platform::uikit::UIRuntime::Get().Click(target.ui);
         } else if (auto button = target.node->GetComponent<platform::scene::Button>()) {
             tapped = button->Press();

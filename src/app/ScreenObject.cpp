@@ -1,5 +1,6 @@
 #include "app/ScreenObject.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/scene/Button.h"
@@ -7,7 +8,9 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Text.h"
 #include "platform/uikit/UIComponent.h"
+#include "platform/uikit/UIRoot.h"
 #include "ui/CommonHelperUI.h"
+#include "ui/LayerManager.h"
 #include "ui/PanelManager.h"
 
 namespace diceboard::app {
@@ -42,7 +45,117 @@ bool CarriesEngineUi(const Node& node) {
     return false;
 }
 
+// The windows on screen in drawing order: the children of each layer, layer by layer,
+// and whatever hangs on the root itself outside the layers.
+std::vector<std::shared_ptr<UIObject>> WindowsInDrawingOrder() {
+    std::vector<std::shared_ptr<UIObject>> windows;
+    auto root = platform::uikit::UIRoot::Instance();
+    auto& layers = LayerManager::Instance();
+    for (const auto& child : root->children()) {
+        bool isLayer = false;
+        for (int value = static_cast<int>(LayerEnum::BackGround);
+             value <= static_cast<int>(LayerEnum::TopSlefDispose); ++value) {
+            if (layers.GetLayer(static_cast<LayerEnum>(value)) == child) {
+                isLayer = true;
+                break;
+            }
+        }
+        auto component = child->TryAs<UIComponent>();
+        if (isLayer && component) {
+            for (const auto& window : component->children()) {
+                windows.push_back(window);
+            }
+        } else {
+            windows.push_back(child);
+        }
+    }
+    return windows;
+}
+
+bool Contains(const UIObject& object, platform::uikit::Vector2 point) {
+    const auto topLeft = object.LocalToGlobal({0, 0});
+    const auto bottomRight = object.LocalToGlobal({object.width(), object.height()});
+    return point.x >= topLeft.x && point.x < bottomRight.x && point.y >= topLeft.y &&
+           point.y < bottomRight.y;
+}
+
+// Whether a shown, touchable opaque component at or under `object` lies over the point.
+// Pictures and texts alone are not counted: a window's own frame, buttons and mattes are.
+bool CatchesAt(const std::shared_ptr<UIObject>& object, platform::uikit::Vector2 point) {
+    if (object == nullptr || object->isDisposed() || !object->visible() || !object->touchable()) {
+        return false;
+    }
+    auto component = object->TryAs<UIComponent>();
+    if (component == nullptr) {
+        return false;
+    }
+    for (const auto& child : component->children()) {
+        if (CatchesAt(child, point)) {
+            return true;
+        }
+    }
+    return component->opaque && Contains(*component, point);
+}
+
+// Shown and taking touches, with the layer it hangs on (the root's own switch, the input
+// lock, is the tap's business).
+bool TakesTouches(const std::shared_ptr<UIObject>& window) {
+    auto root = platform::uikit::UIRoot::Instance();
+    for (std::shared_ptr<UIObject> o = window; o != nullptr && o != root; o = o->parent()) {
+        if (o->isDisposed() || !o->visible() || !o->touchable()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A modal window's matte spreads over the whole screen, wherever the window stands.
+bool HasShownMatte(const std::shared_ptr<UIObject>& window) {
+    auto shown = [&](const std::shared_ptr<FUI>& view) {
+        return view && view->NodeGO == window && view->isMask && view->maskNode &&
+               view->maskNode->NodeGO && !view->maskNode->NodeGO->isDisposed() &&
+               view->maskNode->NodeGO->visible();
+    };
+    auto& panels = PanelManager::Instance();
+    for (const auto& [name, view] : panels.panelDict) {
+        if (shown(view)) {
+            return true;
+        }
+    }
+    for (const auto& [name, views] : panels.panelList) {
+        for (const auto& view : views) {
+            if (shown(view)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+std::string ScreenObject::CoveringWindow() const {
+    if (ui == nullptr || !ui->onStage()) {
+        return {};
+    }
+    const auto windows = WindowsInDrawingOrder();
+    auto own = windows.end();
+    for (std::shared_ptr<UIObject> o = ui; o != nullptr && own == windows.end(); o = o->parent()) {
+        own = std::find(windows.begin(), windows.end(), o);
+    }
+    if (own == windows.end()) {
+        return {};
+    }
+    const auto centre = ui->LocalToGlobal({ui->width() / 2, ui->height() / 2});
+    // The topmost one that catches the point is the one the finger meets.
+    for (auto above = windows.end(); above != own + 1;) {
+        --above;
+        if (TakesTouches(*above) && (HasShownMatte(*above) || CatchesAt(*above, centre))) {
+            return (*above)->name.empty() ? (*above)->resourceName() : (*above)->name;
+        }
+    }
+    return {};
+}
 
 std::vector<std::shared_ptr<Node>> ScreenObject::EngineUiRoots() {
     auto& scenes = platform::scene::SceneManager::Instance();

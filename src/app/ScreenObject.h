@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,10 @@ class ScreenObject {
     // On screen: a window's object on the stage with every parent shown, or an
     // active node.
     bool Visible() const;
+    // The window a finger's tap on the object's centre would land on instead: a window
+    // drawn above the object's own whose matte or whose touch-catching part (an opaque
+    // component) lies over that point. Empty when nothing covers it, and for engine boxes.
+    std::string CoveringWindow() const;
 
     std::shared_ptr<platform::uikit::UIObject> ui;
     std::shared_ptr<platform::scene::Node> node;

@@ -39,7 +39,27 @@ const char* kLayout = R"(<package name="Script">
     <child name="secret" kind="text" text="hidden" visible="false"/>
   </component>
   <component name="Btn" kind="button" width="50" height="50"/>
+  <component name="Popup" width="300" height="200"/>
+  <component name="Toast" width="720" height="1280" opaque="false">
+    <child name="text" kind="text" text="Saved" width="720" height="100"/>
+    <child name="badge" kind="component" component="Badge" x="400" y="400"/>
+  </component>
+  <component name="Badge" width="60" height="60"/>
+  <component name="Card" width="100" height="100"/>
+  <component name="Matte" width="720" height="1280"/>
 </package>)";
+
+// A view that only keeps its object.
+class Plain : public FUI {
+  public:
+    void Awake(std::shared_ptr<UIObject> go) override { NodeGO = go; }
+};
+
+std::shared_ptr<FUI> MakeMatte() {
+    auto matte = std::make_shared<Plain>();
+    matte->Awake(platform::uikit::UIPackage::CreateObject("Script", "Matte"));
+    return matte;
+}
 
 class Form : public FUI {
   public:
@@ -107,6 +127,65 @@ TEST_F(InputScriptTest, TapsHonourTheInputLock) {
     EXPECT_EQ(form->taps, 0);
     EXPECT_TRUE(log.Contains("[Input] tap refused at Form,okBtn"));
     platform::uikit::UIRoot::Instance()->set_touchable(true);
+}
+
+TEST_F(InputScriptTest, ATapOnSomethingCoveredIsRefusedNamingTheWindowOnTop) {
+    // The button sits at the top left corner of its window on the Panel layer.
+    FUI::SetMatteFactory(&MakeMatte);
+    struct Case {
+        const char* name;
+        const char* component;
+        LayerEnum layer;
+        int panelType;
+        platform::uikit::Vector2 at;  // where a plain window stands
+        bool hidden;
+        const char* cover;  // nullptr: the tap goes through
+    };
+    const Case cases[] = {
+        {"a window over the button", "Popup", LayerEnum::Tips, 0, {0, 0}, false, "Popup"},
+        {"a window beside it", "Popup", LayerEnum::Tips, 0, {300, 600}, false, nullptr},
+        {"a window above in the same layer", "Popup", LayerEnum::Panel, 0, {10, 10}, false,
+         "Popup"},
+        {"a window below the button's own", "Popup", LayerEnum::BackGround, 0, {0, 0}, false,
+         nullptr},
+        {"a hidden window", "Popup", LayerEnum::Top, 0, {0, 0}, true, nullptr},
+        {"a window whose empty area lets touches through", "Toast", LayerEnum::Top, 0, {0, 0},
+         false, nullptr},
+        {"its opaque part over the button", "Toast", LayerEnum::Top, 0, {-400, -400}, false,
+         "Toast"},
+        {"a modal window's matte, the window itself far off", "Card", LayerEnum::Tips, 3, {}, false,
+         "Card"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::LogCapture log;
+        auto window = PanelManager::Instance().ShowPanel<Plain>(
+            platform::uikit::UIPackage::CreateObject("Script", c.component), c.layer, c.panelType);
+        if (c.panelType == 0) {
+            window->NodeGO->SetXY(c.at.x, c.at.y);
+        }
+        window->NodeGO->set_visible(!c.hidden);
+        const int before = form->taps;
+        InputScript script = Script();
+        script.Feed("tap Form,okBtn");
+        script.Update(0);
+        if (c.cover == nullptr) {
+            EXPECT_EQ(form->taps, before + 1);
+            EXPECT_FALSE(log.Contains("refused"));
+        } else {
+            EXPECT_EQ(form->taps, before);
+            EXPECT_TRUE(log.Contains(std::string("[Input] tap refused at Form,okBtn (covered by ") +
+                                     c.cover + ")"));
+        }
+        PanelManager::Instance().Remove(window);
+    }
+    // With the covers gone the button takes the tap again.
+    const int before = form->taps;
+    InputScript script = Script();
+    script.Feed("tap Form,okBtn");
+    script.Update(0);
+    EXPECT_EQ(form->taps, before + 1);
+    FUI::SetMatteFactory(nullptr);
 }
 
 TEST_F(InputScriptTest, BadLinesAreLoggedAndTheScriptGoesOn) {

@@ -173,6 +173,9 @@ class ClientWorld : public ::testing::Test {
         serverKey = std::move(key);
     }
 
+    // The device identifier Boot is given; empty for none.
+    std::string deviceId = "device-1";
+
     // Boots the client; `prepare` writes stored settings before the first frame.
     void Boot(const std::function<void(platform::settings::StoredSettings&)>& prepare = {},
               std::string sdkSwitch = "on") {
@@ -180,7 +183,7 @@ class ClientWorld : public ::testing::Test {
         options.webHost = server.HttpUrl("/");
         options.dataDir = dir;
         options.assetRoot = DICEBOARD_ASSET_ROOT;
-        options.deviceId = "device-1";
+        options.deviceId = deviceId;
         options.deviceModel = "model-x";
         options.sdkSwitch = std::move(sdkSwitch);
         options.bundleKeySuffix = "suffix-of-test";

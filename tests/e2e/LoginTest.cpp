@@ -2,6 +2,8 @@
 // connection, login exchange, analytics; the cookie, error 11 and new-account variants.
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "ClientWorld.h"
 
 namespace diceboard::e2e {
@@ -86,6 +88,41 @@ TEST_F(LoginTest, LoginButtonLeadsThroughKeyConnectionAndLoginToTheMainScreen) {
     // Each step is a request of its own, so they may reach the host in any order.
     EXPECT_THAT(steps, ::testing::UnorderedElementsAre("1", "2", "3", "4"));
     EXPECT_THAT(server.Failures(), IsEmpty());
+}
+
+TEST_F(LoginTest, ALoginWithoutATypedNameIsThisInstallationsOwnAccount) {
+    // The invite code has not come yet (it comes 1.5 s after the plug-in starts, the login
+    // window opens at once): the installation's identifier stands in for it.
+    server.SetScript(WsScript().ThenAnswer(LoginAnswerer(15, 0, true)));
+    Boot([](platform::settings::StoredSettings& settings) { settings.SetInt("loginFlag", 1); });
+    ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
+    EXPECT_EQ(LoginWindow()->accounts->openIdText->text(), "KQZdevice-1");
+    ClickLogin();
+    ASSERT_TRUE(Settle([&] { return !ClientFrames(IdOf<LOGIN_CS_CREATEPLAYER_PROTO>()).empty(); }));
+    EXPECT_EQ(ClientFrames(IdOf<LOGIN_CS_PROTO>())[0].As<LOGIN_CS_PROTO>().openid(), "KQZdevice-1");
+    // The plug-in's code, when it comes, is the same installation's: the account stays.
+    ASSERT_TRUE(RunUntil(
+        [] { return !platform::settings::StoredSettings::Instance().GetString("inviteCode").empty(); },
+        0.1));
+    EXPECT_EQ(platform::settings::StoredSettings::Instance().GetString("inviteCode"), "device-1");
+    EXPECT_EQ(platform::settings::StoredSettings::Instance().GetString("openid"), "KQZdevice-1");
+}
+
+TEST_F(LoginTest, AnInstallationGivenNoDeviceIdLogsInUnderTheIdentifierItKeeps) {
+    deviceId.clear();
+    server.SetScript(WsScript().ThenAnswer(LoginAnswerer(15, 0, true)));
+    Boot([](platform::settings::StoredSettings& settings) { settings.SetInt("loginFlag", 1); });
+    std::ifstream kept(dir / "device-id");
+    std::string id;
+    ASSERT_TRUE(std::getline(kept, id));
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(platform::app::Application::Instance().deviceUniqueIdentifier(), id);
+    ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
+    ClickLogin();
+    ASSERT_TRUE(Settle([&] { return !ClientFrames(IdOf<LOGIN_CS_CREATEPLAYER_PROTO>()).empty(); }));
+    const auto login = ClientFrames(IdOf<LOGIN_CS_PROTO>())[0].As<LOGIN_CS_PROTO>();
+    EXPECT_EQ(login.openid(), "KQZ" + id);
+    EXPECT_EQ(Requests("/api/jump_server")[0].Field("imei"), id);
 }
 
 TEST_F(LoginTest, NewAccountCreatesItsPlayer) {

@@ -19,6 +19,7 @@ waitfor LoginUI,loginBtn
 type LoginUI,accounts,openIdText roll-player
 tap LoginUI,loginBtn
 waitfor $dice
+waitfor Guide,clickArea
 INPUT
 "$client" --web-host "$host" --data-dir "$work/data" --sdk-switch on --input "$work/input" \
   >"$work/client.out" 2>"$work/client.err" 4>&- &
@@ -28,16 +29,42 @@ poll "$work/client.err" 'Event:  BeginInitMap' || fail "the main screen did not 
 # count FILE PATTERN: the lines of FILE that match.
 count() { grep -Ec -- "$2" "$1" 2>/dev/null || true; }
 
-# tap_dice: taps the dice button until a tap is taken; a tap refused while a turn still
-# holds the input is tried again. A dump after each tap marks that it has been handled.
+# close_cover: answers the window that the last refused tap named as covering its target,
+# as a player would: follows the tutorial's finger, closes the window a cell or the
+# tutorial opened, and waits out the curtain between the scenes.
+close_cover() {
+  local cover
+  cover=$(grep -Eo 'tap refused at .*' "$work/client.err" | tail -n 1 |
+    sed -nE 's/.*\(covered by ([A-Za-z0-9]+)\)$/\1/p')
+  case "$cover" in
+    # The curtain, the dice and the event banner go by themselves.
+    '' | Passing | DiceAni0 | DiceAni1 | PlayEventAni) ;;
+    Guide) printf 'tap Guide,clickArea\n' >&4 ;;
+    Gameroom | Wheel | Slot) printf 'tap %s,viewNode,closeBtn\n' "$cover" >&4 ;;
+    RandomEvent) printf 'tap RandomEvent,rootNode,doubleBtn\n' >&4 ;;
+    *) printf 'tap %s,closeBtn\n' "$cover" >&4 ;;
+  esac
+}
+
+# tap_dice [LEFT]: taps the dice button until a tap is taken (with LEFT: until the server
+# has seen the roll to LEFT dice left); a tap refused while a turn still holds the input
+# is tried again, and one refused under a window is tried again once that window is
+# answered. A dump after each tap marks that it has been handled.
 tap_dice() {
   local refused dumps _
-  for _ in $(seq 200); do
+  for _ in $(seq 300); do
+    if [ -n "${1:-}" ] && grep -Eq "rolls .* dice left $1\$" "$work/server.err"; then
+      return 0
+    fi
     refused=$(count "$work/client.err" 'tap refused')
     dumps=$(count "$work/client.out" '^Root component')
     printf 'tap %s\ndump\n' "$dice" >&4
     poll_count "$work/client.out" '^Root component' "$((dumps + 1))" || return 1
-    [ "$(count "$work/client.err" 'tap refused')" -eq "$refused" ] && return 0
+    if [ "$(count "$work/client.err" 'tap refused')" -eq "$refused" ]; then
+      [ -z "${1:-}" ] && return 0
+    else
+      close_cover
+    fi
     sleep 0.1
   done
   return 1
@@ -54,9 +81,7 @@ poll_count() {
 }
 
 for left in 2 1 0; do
-  tap_dice || fail "the dice button did not take a tap for the roll to $left dice"
-  poll "$work/server.err" "rolls .* dice left $left\$" ||
-    fail "the roll to $left dice left did not reach the server"
+  tap_dice "$left" || fail "the dice button did not take a tap for the roll to $left dice"
 done
 # No dice left: once the third turn has released the button, a tap opens the offer.
 tap_dice || fail "the dice button did not come back after the third turn"

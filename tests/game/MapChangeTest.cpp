@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,73 @@ TEST_F(MapChangeTest, ALapThatOpensNoMapReleasesTheInputAndAsksForNothing) {
     EXPECT_EQ(Count("OnKORVAN_MAP_UPDATA"), 0);
     EXPECT_EQ(MapManager::Instance().MapId, 1);
     EXPECT_THAT(Received(), ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>()));
+}
+
+TEST_F(MapChangeTest, ALapCrossedOnTheWayIsCheckedOnceAfterTheStopCellsOwnEvents) {
+    // The pawn stands on cell 5; the lap cell is cell 6. The gold of the stop cell ends
+    // its own event first, then the lap check of the turn runs as if the pawn had stopped
+    // on the lap cell.
+    struct Case {
+        const char* name;
+        std::function<void(QueuedAnswers&)> queue;  // the path and the dice result
+        bool opensMap;  // a lap count of the turn is a map-opening group
+        int nextTurns;  // lap checks that found no map to open
+    };
+    using Q = QueuedAnswers;
+    const std::vector<Case> cases = {
+        {"a lap count that opens a map, stop two cells on",
+         [](Q& q) {
+             q.On<KORVAN_CS_DICE_PROTO>(Lap(6, 5), Gold(7, 10, 110), Gold(8, 10, 120),
+                                        DiceResult(3));
+         },
+         true, 0},
+        {"a lap count that opens nothing, stop one cell on",
+         [](Q& q) { q.On<KORVAN_CS_DICE_PROTO>(Lap(6, 4), Gold(7, 10, 110), DiceResult(2)); },
+         false, 1},
+        {"the stop cell's own lap is checked once",
+         [](Q& q) { q.On<KORVAN_CS_DICE_PROTO>(Gold(6, 10, 110), Lap(6, 4), DiceResult(1)); },
+         false, 1},
+        {"no lap on the path",
+         [](Q& q) { q.On<KORVAN_CS_DICE_PROTO>(Gold(6, 10, 110), Gold(7, 10, 120), DiceResult(2)); },
+         false, 0},
+    };
+    // The board moves on with the case that opens a map, so it comes last.
+    for (auto it = cases.rbegin(); it != cases.rend(); ++it) {
+        const Case& c = *it;
+        SCOPED_TRACE(c.name);
+        events.clear();
+        c.queue(*answers);
+        Roll();
+        ASSERT_TRUE(StepUntil("OnTurnNumText"));
+        Step(60);
+        EXPECT_EQ(Count("open Box"), c.opensMap ? 1 : 0);
+        EXPECT_EQ(Count("OnNextTurn"), c.nextTurns);
+        EXPECT_EQ(KorvanManager::Instance().isExistChangeMapTips, c.opensMap);
+        EXPECT_EQ(ServerGot(IdOf<KORVAN_CS_CHANGE_MAP_PROTO>()), c.opensMap);
+        EXPECT_TRUE(InputOpen()) << "the turn is over";
+        if (c.opensMap) {
+            auto box = PanelManager::Instance().GetPanel<UIBox>("Box");
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->box->descText->text(), "Lap 5: a new map opens!");
+            ASSERT_TRUE(Click(box->box->confirmBtn->self));
+            ASSERT_TRUE(StepUntil("OnNextTurn", 2));
+            ASSERT_TRUE(
+                StepWhile([] { return PanelManager::Instance().GetFUI("Passing") == nullptr; }, 2));
+        }
+    }
+}
+
+TEST_F(MapChangeTest, ATurnCrossingTheLapCellTwiceMissesNoMapOpeningCount) {
+    // Round a loop shorter than the roll the count passes 5 on the way to 6.
+    answers->On<KORVAN_CS_DICE_PROTO>(Lap(6, 5), Gold(7, 10, 110), Lap(6, 6), Gold(7, 10, 120),
+                                      DiceResult(4));
+    Roll();
+    ASSERT_TRUE(StepUntil("open Box"));
+    EXPECT_TRUE(ServerGot(IdOf<KORVAN_CS_CHANGE_MAP_PROTO>()));
+    EXPECT_EQ(Count("OnNextTurn"), 0);
+    auto box = PanelManager::Instance().GetPanel<UIBox>("Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->box->descText->text(), "Lap 5: a new map opens!") << "the count that opens it";
 }
 
 TEST_F(MapChangeTest, AMapRewardListToastsThePendingClaimOnceAndClearsIt) {

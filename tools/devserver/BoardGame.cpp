@@ -103,6 +103,7 @@ BoardGame::BoardGame(const BoardTables& tables, const GameRules& rules, std::uin
     state_.dice = rules_.startDice;
     state_.diceCountFrom = clock_();
     state_.tasks.createdAt = state_.diceCountFrom;
+    state_.createdAt = state_.diceCountFrom;
     state_.videoDice = rules_.videoDice;
     state_.mapId = FirstMapId();
     state_.actorId = tables_.roles.empty() ? 1 : tables_.roles.front().id();
@@ -231,6 +232,7 @@ void BoardGame::DiceInfo(Frames& out) {
     info.set_video_dice_num(state_.videoDice);
     info.set_buy_dice_num(0);
     Add(out, info);
+    state_.diceSent = state_.dice;
 }
 
 void BoardGame::MapRecord(Frames& out) const {
@@ -370,9 +372,7 @@ BoardGame::Frames BoardGame::StartMessages() {
     Rotary(out);
     DailyStart(out);
     SlotBoard(out);
-    PLAYERINFO_SC_SCORE_PROTO score;
-    score.set_is_score(1);  // no rating prompt on a dev board
-    Add(out, score);
+    ScoreRecord(out);
     PLAYERINFO_SC_LOGO_PROTO logo;
     logo.set_logo(0);
     Add(out, logo);

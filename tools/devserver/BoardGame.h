@@ -126,6 +126,12 @@ class BoardGame {
     // last one, a step without a row, which ends the tutorial on the client).
     Frames GuideDone(int key);
 
+    // What the server sends by itself with a heartbeat answer: the dice stock once a die
+    // has come back, the rating switch once it has changed.
+    Frames Beat();
+    // The player's rating: the prompt is not offered again.
+    Frames Rate(int stars);
+
   private:
     // The task and seven-day records of the start, each only with its table rows.
     void TaskStartMessages(Frames& out);
@@ -199,6 +205,11 @@ class BoardGame {
     void PiggyRecord(Frames& out) const;
     void PrivilegeRecord(Frames& out) const;
     void ClockRecord(Frames& out) const;
+    // Seconds left of the cash-out activity, which runs from the player's creation.
+    int ActivityClock() const;
+    // The rating switch: 0 (the prompt may be offered) once the player has made enough
+    // laps and has not rated yet.
+    void ScoreRecord(Frames& out);
     void FreeADRecord(Frames& out) const;
     void PayDaily(Frames& out, int kind, int amount);
     int PrivilegeSeconds(int id) const;

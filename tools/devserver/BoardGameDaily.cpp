@@ -110,7 +110,7 @@ void BoardGame::ActivityBase(Frames& out) const {
     base.set_total_video(t.videos);
     base.set_total_turntable(t.turntables);
     base.set_total_tiger(t.slots);
-    base.set_clock(0);
+    base.set_clock(ActivityClock());
     base.set_sign_in(t.signedDays);
     base.set_daily_video(daily_.dailyVideo);
     Add(out, base);

@@ -14,7 +14,7 @@ struct GameRules {
     int diceLimit = 50;
     int diceRecoverSeconds = 600;  // one die back per this many seconds below the cap
     int videoDice = 5;             // dice to be had by rewarded video
-    int videoDiceAmount = 1;       // dice one such video gives
+    int videoDiceAmount = 10;      // dice one such video gives, as the offer promises
     int maxPuzzle = 10;            // pieces needed for a phone
     int maxShields = 3;
     int placedProps = 3;    // prop cards lying on the plain cells of a new board
@@ -47,6 +47,11 @@ struct GameRules {
 
     // The slot machine's jackpot on show.
     int slotJackpot = 88888;
+
+    // The cash-out activity's run from the player's creation.
+    int activitySeconds = 7 * 24 * 3600;
+    // Laps on the board before the rating prompt may be offered.
+    int scoreLaps = 2;
 };
 
 }  // namespace diceboard::devserver

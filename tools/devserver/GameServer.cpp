@@ -158,7 +158,7 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
             beat.set_tick(++tick_);
             Frames out{PackSproto(beat)};
             if (BoardGame* game = GameOf(connection)) {
-                for (auto& frame : game->Due()) {
+                for (auto& frame : game->Beat()) {
                     out.push_back(std::move(frame));
                 }
             }
@@ -196,6 +196,8 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
             return game->VideoWatched();
         case 2512:
             return game->GetMoney();
+        case 2514:
+            return game->Rate(PLAYERINFO_CS_SCORE_PROTO(body).score());
         case 3000:
             return game->Roll();
         case 3013:

@@ -104,6 +104,11 @@ struct PlayerState {
 
     // The tutorial step the player is on; a step without a row is past the last one.
     int guideStep = 1;
+
+    std::int64_t createdAt = 0;
+    int diceSent = -1;   // the dice count of the last stock message; -1 before the first
+    int scoreSent = -1;  // the rating switch last sent; -1 before the first
+    bool rated = false;
 };
 
 }  // namespace diceboard::devserver

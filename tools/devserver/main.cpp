@@ -4,7 +4,8 @@
 // page over HTTP, and on its WebSocket answers the login (a first login of an account
 // asks for a player) and the heartbeat.
 //
-//   diceboard-devserver [--port N]   prints "web host: http://127.0.0.1:PORT" as its
+//   diceboard-devserver [--port N] [--clock-speed N]
+//                                    prints "web host: http://127.0.0.1:PORT" as its
 //                                    first line and runs until SIGINT or SIGTERM
 #include <pthread.h>
 #include <signal.h>
@@ -22,6 +23,7 @@
 
 #include "BoardTables.h"
 #include "GameServer.h"
+#include "ServerClock.h"
 #include "WebHostReplies.h"
 #include "support/TestServer.h"
 
@@ -41,18 +43,22 @@ using diceboard::testing::WsScript;
 
 void Usage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: diceboard-devserver [--port N]\n\n"
+                 "usage: diceboard-devserver [--port N] [--clock-speed N]\n\n"
                  "A local web host and game server for trying the diceboard client. Prints\n"
                  "\"web host: http://127.0.0.1:PORT\" as its first line, then serves until\n"
                  "SIGINT or SIGTERM.\n\n"
-                 "  --port N   the loopback port to listen on, 1 to 65535 (default: a free one)\n"
-                 "  --help     print this text\n");
+                 "  --port N          the loopback port to listen on, 1 to 65535 (default: a free\n"
+                 "                    one)\n"
+                 "  --clock-speed N   run the game's clock N times as fast as real time, N a\n"
+                 "                    decimal number from 1 to 100000 (default 1): dice come\n"
+                 "                    back, days turn and timed stages end N times sooner\n"
+                 "  --help            print this text\n");
 }
 
 std::string Config(const std::string& wsUrl) {
     auto entry = [&](const char* check) {
         return std::string("{\"host\": \"") + wsUrl + "\", \"is_check\": \"" + check +
-               "\", \"is_gm\": \"1\", \"logo\": \"0\", \"score\": \"0\"}";
+               "\", \"is_gm\": \"1\", \"logo\": \"0\", \"score\": \"1\"}";
     };
     return "{\"servers\": {\"dev\": " + entry("0") + ", \"dev_Review\": " + entry("1") +
            "}, \"release\": \"dev\", \"review\": \"dev_Review\"}";
@@ -62,11 +68,34 @@ std::string Config(const std::string& wsUrl) {
 
 int main(int argc, char** argv) {
     std::uint16_t port = 0;
+    double clockSpeed = 1;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             Usage(stdout);
             return 0;
+        }
+        if (arg == "--clock-speed" || arg.starts_with("--clock-speed=")) {
+            std::string_view speed;
+            if (arg.starts_with("--clock-speed=")) {
+                speed = arg.substr(14);
+            } else if (i + 1 < argc) {
+                speed = argv[++i];
+            } else {
+                std::fprintf(stderr, "diceboard-devserver: --clock-speed needs a value\n\n");
+                Usage(stderr);
+                return 2;
+            }
+            auto parsed = diceboard::devserver::ServerClock::ParseSpeed(speed);
+            if (!parsed) {
+                std::fprintf(stderr,
+                             "diceboard-devserver: --clock-speed %.*s: not a number from 1 to "
+                             "100000\n",
+                             static_cast<int>(speed.size()), speed.data());
+                return 2;
+            }
+            clockSpeed = *parsed;
+            continue;
         }
         std::string_view value;
         if (arg == "--port" && i + 1 < argc) {
@@ -132,12 +161,16 @@ int main(int argc, char** argv) {
         return TestHttpReply{200, "promo", "image/png"};
     });
     auto game = std::make_shared<diceboard::devserver::GameServer>(
-        diceboard::devserver::BoardTables::Load(DICEBOARD_DEFAULT_ASSET_ROOT), kGameSeed);
+        diceboard::devserver::BoardTables::Load(DICEBOARD_DEFAULT_ASSET_ROOT), kGameSeed,
+        diceboard::devserver::GameRules{}, diceboard::devserver::ServerClock::Sped(clockSpeed));
     server.SetScript(WsScript().ThenAnswer(
         [game](std::span<const std::uint8_t> frame) { return game->AnswerOnThread(frame); }));
 
     std::printf("web host: %s\n", server.HttpUrl("").c_str());
     std::fflush(stdout);
+    if (clockSpeed != 1) {
+        std::fprintf(stderr, "[devserver] the game's clock runs %g times as fast\n", clockSpeed);
+    }
     int received = 0;
     while (sigwait(&stopSignals, &received) != 0) {
     }

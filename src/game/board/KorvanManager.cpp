@@ -71,6 +71,7 @@ void KorvanManager::Init() {
     Data = KorvanData::Create();
     eventDict.clear();
     GridList.clear();
+    lapsOfTurn_.clear();
     previewAwardmapid = -1;
     goalData.reset();
 
@@ -247,6 +248,7 @@ void KorvanManager::KorvanGridTURN(std::shared_ptr<sproto::SprotoRecord> message
     auto msg = MessageAs<KORVAN_SC_GRID_TURN_PROTO>(message);
     const int laps = msg->map_turn_num();
     GridEventHandler(msg->grid_id(), {KorvanEvent::TURN, laps, 0});
+    lapsOfTurn_.push_back(laps);
     // The last lap message of a turn decides its goal.
     goalData = GoalOf(laps);
     Data->SetTurnNum(laps);

@@ -112,8 +112,10 @@ class KorvanManager : public SingletonTemplate<KorvanManager>, public I_Manager 
 
     // ---- lap count and map change ----------------------------------------------
 
-    // A lap event of the last cell: a lap count that opens a map asks the server for it
-    // and opens the confirm box; any other lap count ends the event.
+    // The lap check at the end of a turn that crossed the lap cell, stopping there or not:
+    // a lap count reached in the turn that opens a map asks the server for it and opens
+    // the confirm box; otherwise the lap-count rules look at the new count and the event
+    // ends.
     void CheckMapChange();
     // Confirm action of the change-map box: the transition to the new board.
     void NextMap();
@@ -190,6 +192,8 @@ class KorvanManager : public SingletonTemplate<KorvanManager>, public I_Manager 
 
     // The number the server gave each cell of itemList: its events are kept under it.
     std::vector<int> pathGrids_;
+    // The lap counts the turn's lap messages brought, in arrival order.
+    std::vector<int> lapsOfTurn_;
     platform::Delegate<void()> onBeginMove_;
     platform::uikit::Timers::Callback pathComplete_;
     platform::uikit::Timers::Callback hapticOne_;

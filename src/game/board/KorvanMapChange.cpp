@@ -1,5 +1,9 @@
-// The lap event of the last cell: a lap count that opens the next map asks the server
-// for it, and the new board is drawn only behind the transition the player confirms.
+// The lap check at the end of a turn that crossed the lap cell: a lap count that opens the
+// next map asks the server for it, and the new board is drawn only behind the transition
+// the player confirms.
+#include <algorithm>
+#include <vector>
+
 #include "config/DBManager.h"
 #include "game/MessageCast.h"
 #include "game/board/KorvanManager.h"
@@ -18,9 +22,17 @@ namespace diceboard {
 void KorvanManager::CheckMapChange() {
     isExistChangeMapTips = false;
     const int laps = Data != nullptr && Data->map != nullptr ? Data->map->map_turn_num() : 0;
+    // Every count the turn went through: a turn round a short loop may cross the lap cell
+    // twice, and a count passed over would never come again.
+    std::vector<int> reached = lapsOfTurn_;
+    if (reached.empty()) {
+        reached.push_back(laps);
+    }
+    int opening = laps;
     for (const MapsOpenDB& row : DBManager::Instance().GetMapsOpenDB()) {
-        if (row.group() == laps) {
+        if (std::find(reached.begin(), reached.end(), row.group()) != reached.end()) {
             isExistChangeMapTips = true;
+            opening = row.group();
             break;
         }
     }
@@ -37,7 +49,7 @@ void KorvanManager::CheckMapChange() {
     platform::uikit::UIRoot::Instance()->set_touchable(true);
     auto box = UIBox::Instance();
     box->Show(
-        FormatText(CommonHelper::GetTips(kChangeMapTip), {laps}), [this] { NextMap(); }, nullptr);
+        FormatText(CommonHelper::GetTips(kChangeMapTip), {opening}), [this] { NextMap(); }, nullptr);
     if (box->box && box->box->confirmBtn) {
         const std::string label = CommonHelper::GetTips(kChangeMapConfirmTip);
         if (box->box->confirmBtn->self) {

@@ -275,11 +275,22 @@ void KorvanManager::PathCompleteCall(const std::any& /*param*/) {
         // Looked up like the path's cells, so a number past the loop finds its cell.
         auto cell = MapManager::Instance().GetGrid(last, true);
         const auto* found = EventsOf(last);
-        if (cell == nullptr || found == nullptr) {
+        std::vector<TyEventData> events;
+        if (found != nullptr) {
+            events = *found;
+        }
+        // A lap crossed on the way counts as much as one stopped on: its unlocks and its
+        // map change come after the stop cell's own events.
+        const bool lapPlayed = std::any_of(events.begin(), events.end(), [](const TyEventData& e) {
+            return e.Key == KorvanEvent::TURN;
+        });
+        if (!lapPlayed && !lapsOfTurn_.empty()) {
+            events.push_back({KorvanEvent::TURN, lapsOfTurn_.back(), 0});
+        }
+        if (cell == nullptr || events.empty()) {
             DelayOpenRun();  // no cell to play: the turn ends here
         } else {
             const std::optional<EventDB> row = EventRow(cell->EventId);
-            const std::vector<TyEventData> events = *found;
             for (const TyEventData& e : events) {
                 PlayEventTips(e, row);
             }
@@ -289,6 +300,7 @@ void KorvanManager::PathCompleteCall(const std::any& /*param*/) {
     goalData.reset();
     eventDict.clear();
     GridList.clear();
+    lapsOfTurn_.clear();
 }
 
 void KorvanManager::PlayEventTips(const TyEventData& item,

@@ -104,7 +104,13 @@ void UILogin::Dispose() {
 
 void UILogin::GetLocalData() {
     auto& settings = Settings::Instance();
-    openid = settings.GetString("openid", "KQZ" + settings.GetString("inviteCode", ""));
+    // Until the plug-in's invite code has come, the installation's own identifier stands
+    // in for it: a login without a typed name is never one shared "KQZ" account.
+    std::string code = settings.GetString("inviteCode", "");
+    if (code.empty()) {
+        code = DeviceUtil::DeviceIdentifier();
+    }
+    openid = settings.GetString("openid", code.empty() ? std::string() : "KQZ" + code);
     cookie = settings.GetInt("cookie", 0);
     if (!openid.empty() && GameManager::Instance().isAutoMain) {
         accounts->openIdText->set_text(openid);
