@@ -41,7 +41,13 @@ close_cover() {
     '' | Passing | DiceAni0 | DiceAni1 | PlayEventAni) ;;
     Guide) printf 'tap Guide,clickArea\n' >&4 ;;
     Gameroom | Wheel | Slot) printf 'tap %s,viewNode,closeBtn\n' "$cover" >&4 ;;
-    RandomEvent) printf 'tap RandomEvent,rootNode,doubleBtn\n' >&4 ;;
+    # A placed prop's page hides the event's button and takes a tap anywhere.
+    RandomEvent)
+      if grep -Eo 'tap refused at .*' "$work/client.err" | tail -n 4 | grep -q 'doubleBtn (hidden'; then
+        printf 'tap RandomEvent\n' >&4
+      else
+        printf 'tap RandomEvent,rootNode,doubleBtn\n' >&4
+      fi ;;
     *) printf 'tap %s,closeBtn\n' "$cover" >&4 ;;
   esac
 }
