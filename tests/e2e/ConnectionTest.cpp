@@ -194,6 +194,19 @@ TEST_F(ConnectionTest, SendingWithoutAConnectionSendsNothing) {
     EXPECT_EQ(Box(), nullptr);
 }
 
+TEST_F(ConnectionTest, AMessageSentWithoutAConnectionIsLoggedOncePerClass) {
+    LogIn(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)));
+    EXPECT_FALSE(log.Contains("no open connection"));
+    gm().CloseSocket();
+    for (int i = 0; i < 3; ++i) {
+        gm().SendData(FRAME_CS_HEART_BEAT_PROTO{});
+        gm().SendData(LOGIN_CS_CREATEPLAYER_PROTO{});
+    }
+    EXPECT_EQ(log.Count("[GameManager] no open connection: FRAME_CS_HEART_BEAT_PROTO not sent"), 1);
+    EXPECT_EQ(log.Count("[GameManager] no open connection: LOGIN_CS_CREATEPLAYER_PROTO not sent"), 1);
+    EXPECT_EQ(log.Count("no open connection"), 2);
+}
+
 TEST_F(ConnectionTest, AnEmptyServerAddressShowsToast127AndOpensNothing) {
     LogIn(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)));
     int connections = server.WebSocketConnections();

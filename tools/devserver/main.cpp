@@ -22,6 +22,7 @@
 
 #include "BoardTables.h"
 #include "GameServer.h"
+#include "platform/core/TerminalText.h"
 #include "WebHostReplies.h"
 #include "support/TestServer.h"
 
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     });
     server.Route("POST", "/api/jump_active", [](const TestHttpRequest& r) {
         std::fprintf(stderr, "[devserver] activation step %s\n",
-                     r.Field("step").value_or("?").c_str());
+                     diceboard::platform::LogText(r.Field("step").value_or("?")).c_str());
         return TestHttpReply{200, "{}", "application/json"};
     });
     server.Route("POST", "/api/okspin", [](const TestHttpRequest&) {

@@ -123,6 +123,12 @@ void StoredSettings::Load() {
             return;
         }
         text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kMaxFileBytes) {
+            // Counted while reading: no more than the bound and a buffer is ever held.
+            ::close(fd);
+            KeepUnreadable("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+            return;
+        }
     }
     ::close(fd);
     auto parsed = Parse(text);
