@@ -281,6 +281,11 @@ bool StoredSettings::Save() {
         std::filesystem::create_directories(dir, ec);
     }
     std::string data = Serialize(values_);
+    if (data.size() > kMaxFileBytes) {
+        Log::Errorf("[settings] could not save {}: {} bytes, larger than {}", file_.string(),
+                    data.size(), kMaxFileBytes);
+        return false;
+    }
     // A name of its own for each save: two writers never share a temporary file.
     std::string temp = file_.string() + ".XXXXXX";
 

@@ -26,9 +26,9 @@ class StoredSettings {
     // opened on first use.
     static StoredSettings& Instance();
 
-    // A larger file is refused as a corrupt one is: the game keeps a few short values,
-    // and every save rewrites the whole file.
-    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+    // A larger file is refused as a corrupt one is, and never written: the game keeps a
+    // few short values, and every save rewrites the whole file.
+    static constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
 
     // Reads `file` (a missing file is an empty store).
     explicit StoredSettings(std::filesystem::path file);
@@ -48,7 +48,8 @@ class StoredSettings {
     void DeleteAll();
 
     // Writes the store; false (and an error in the log) when the file could
-    // not be replaced, in which case the file keeps its earlier contents.
+    // not be replaced or would be past kMaxFileBytes, in which case the file keeps
+    // its earlier contents.
     bool Save();
 
     // The file format, exposed for tests.

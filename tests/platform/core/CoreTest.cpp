@@ -147,20 +147,20 @@ TEST(RepeatedLinesTest, ARunOfEqualLinesIsWrittenOnceAndCounted) {
         int ms;
         LogLevel level;
         const char* text;
-        std::vector<std::string> out;  // what is written at this step
+        std::vector<std::string> out;  // what is written at this step, "E " or "W " first
     };
     const LogLevel E = LogLevel::Error;
     const LogLevel W = LogLevel::Warning;
     const Step steps[] = {
-        {0, E, "bad frame", {"bad frame"}},
+        {0, E, "bad frame", {"E bad frame"}},
         {10, E, "bad frame", {}},
         {999, E, "bad frame", {}},
-        {1000, E, "bad frame", {"bad frame [repeated 3 more times]"}},  // a second gone
+        {1000, E, "bad frame", {"E bad frame [repeated 3 more times]"}},  // a second gone
         {1500, E, "bad frame", {}},
-        {1600, W, "bad frame", {"bad frame [repeated 1 more time]", "bad frame"}},  // other level
-        {1700, W, "other", {"other"}},
-        {1800, W, "bad frame", {"bad frame"}},  // equal to the last line only
-        {5000, W, "bad frame", {"bad frame [repeated 1 more time]"}},
+        {1600, W, "bad frame", {"E bad frame [repeated 1 more time]", "W bad frame"}},
+        {1700, W, "other", {"W other"}},
+        {1800, W, "bad frame", {"W bad frame"}},  // equal to the last line only
+        {5000, W, "bad frame", {"W bad frame [repeated 1 more time]"}},
         {5001, W, "bad frame", {}},
     };
     RepeatedLines repeats;
@@ -168,8 +168,7 @@ TEST(RepeatedLinesTest, ARunOfEqualLinesIsWrittenOnceAndCounted) {
         SCOPED_TRACE(step.ms);
         std::vector<std::string> out;
         for (const LogLine& line : repeats.Take(step.level, step.text, milliseconds(step.ms))) {
-            EXPECT_EQ(line.level, step.level);
-            out.push_back(line.text);
+            out.push_back((line.level == E ? "E " : "W ") + line.text);
         }
         EXPECT_EQ(out, step.out);
     }

@@ -148,7 +148,7 @@ TEST_F(StoredSettingsTest, CorruptFileIsLoggedAndReadAsEmpty) {
     EXPECT_FALSE(log.Contains("corrupt"));
 }
 
-TEST_F(StoredSettingsTest, AFilePastTheSizeBoundIsRefusedLikeACorruptOne) {
+TEST_F(StoredSettingsTest, AFilePastTheSizeBoundIsRefusedLikeACorruptOneAndNeverWritten) {
     // A well-formed file of exactly `size` bytes: one text value padded to fit.
     auto fileOf = [](std::size_t size) {
         const std::string frame = StoredSettings::Serialize({{"a", std::string()}});
@@ -161,7 +161,7 @@ TEST_F(StoredSettingsTest, AFilePastTheSizeBoundIsRefusedLikeACorruptOne) {
     };
     for (const Case c : {Case{StoredSettings::kMaxFileBytes, false},
                          Case{StoredSettings::kMaxFileBytes + 1, true},
-                         Case{StoredSettings::kMaxFileBytes * 4, true}}) {
+                         Case{StoredSettings::kMaxFileBytes * 2, true}}) {
         SCOPED_TRACE(c.size);
         fs::remove(kept);
         const std::string text = fileOf(c.size);
@@ -175,9 +175,19 @@ TEST_F(StoredSettingsTest, AFilePastTheSizeBoundIsRefusedLikeACorruptOne) {
                                " bytes); kept as " + kept.string()),
                   c.refused);
         EXPECT_EQ(fs::exists(kept), c.refused);
-        s.SetInt("fresh", 1);
-        EXPECT_EQ(StoredSettings(file).GetInt("fresh"), 1);
+        if (c.refused) {
+            s.SetInt("fresh", 1);
+            EXPECT_EQ(StoredSettings(file).GetInt("fresh"), 1);
+        }
     }
+    // A save that would pass the bound is refused; the file keeps what it held.
+    WriteFile(StoredSettings::Serialize({{"b", 2}}));
+    StoredSettings s(file);
+    LogCapture log;
+    s.SetString("a", std::string(StoredSettings::kMaxFileBytes, 'y'));
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(log.Contains("[settings] could not save " + file.string()));
+    EXPECT_EQ(FileText(), StoredSettings::Serialize({{"b", 2}}));
 }
 
 TEST_F(StoredSettingsTest, AFileThatCannotBeReadIsKeptAsideToo) {
