@@ -126,8 +126,8 @@ void InputScript::Update(double now) {
         if (ScreenObject::Find(waitForPath_).Visible()) {
             waitForPath_.clear();
         } else if (now_ >= waitForUntil_) {
-            Log::Errorf("[Input] waitfor: nothing shown at {} after {} s",
-                        waitForPath_, waitForLimit_);
+            Log::Errorf("[Input] waitfor: nothing shown at {} after {} s", waitForPath_,
+                        waitForLimit_);
             waitForPath_.clear();
         }
     };
@@ -170,8 +170,8 @@ void InputScript::Run(const Pending& pending) {
     if (command == "wait") {
         auto seconds = ParseSeconds(rest);
         if (!seconds) {
-            Log::Errorf("[Input] bad wait: {} (seconds: a decimal number from 0 to {})",
-                        line, kMaxSeconds);
+            Log::Errorf("[Input] bad wait: {} (seconds: a decimal number from 0 to {})", line,
+                        kMaxSeconds);
             return;
         }
         waitUntil_ = now_ + *seconds;
@@ -205,8 +205,7 @@ void InputScript::Run(const Pending& pending) {
             return;
         }
         if (!tapped) {
-            Log::Errorf("[Input] tap refused at {} (hidden, untouchable or input locked)",
-                        rest);
+            Log::Errorf("[Input] tap refused at {} (hidden, untouchable or input locked)", rest);
         }
     } else if (command == "type") {
         std::size_t space = rest.find(' ');

@@ -203,7 +203,8 @@ TEST_F(ConnectionTest, AMessageSentWithoutAConnectionIsLoggedOncePerClass) {
         gm().SendData(LOGIN_CS_CREATEPLAYER_PROTO{});
     }
     EXPECT_EQ(log.Count("[GameManager] no open connection: FRAME_CS_HEART_BEAT_PROTO not sent"), 1);
-    EXPECT_EQ(log.Count("[GameManager] no open connection: LOGIN_CS_CREATEPLAYER_PROTO not sent"), 1);
+    EXPECT_EQ(log.Count("[GameManager] no open connection: LOGIN_CS_CREATEPLAYER_PROTO not sent"),
+              1);
     EXPECT_EQ(log.Count("no open connection"), 2);
 }
 
@@ -272,13 +273,13 @@ TEST_P(ConnectionErrorTest, EveryErrorEndsTheConnection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, ConnectionErrorTest,
-    ::testing::Values(
-        ErrorCase{"read: connection closed unexpectedly by the remote server", false, "", kLost},
-        ErrorCase{"Connection Timed Out (nothing received)", false, "", kLost},
-        ErrorCase{"write: broken pipe", false, "", kLost},
-        ErrorCase{"WebSocket error: bad reserved bits", false, "", kLost},
-        ErrorCase{"connect: Connection Timed Out", true, kWeakNetwork, ""},
-        ErrorCase{"WebSocket error: bad reserved bits", true, "", ""}));
+    ::testing::Values(ErrorCase{"read: connection closed unexpectedly by the remote server", false,
+                                "", kLost},
+                      ErrorCase{"Connection Timed Out (nothing received)", false, "", kLost},
+                      ErrorCase{"write: broken pipe", false, "", kLost},
+                      ErrorCase{"WebSocket error: bad reserved bits", false, "", kLost},
+                      ErrorCase{"connect: Connection Timed Out", true, kWeakNetwork, ""},
+                      ErrorCase{"WebSocket error: bad reserved bits", true, "", ""}));
 
 // Each way a server can end the connection after the login, over loopback: the
 // lost-connection box at once, then the way back to the login.

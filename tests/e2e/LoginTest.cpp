@@ -34,8 +34,9 @@ TEST_F(LoginTest, AServerKeyRequestThatFailsIsShownAndTheNextTapTriesAgain) {
     BootToLoginWindow();
     for (int status : {500, 404, 503}) {
         SCOPED_TRACE(status);
-        server.Route("POST", "/api/jump_server",
-                     [status](const TestHttpRequest&) { return TestHttpReply{status, "down"}; });
+        server.Route("POST", "/api/jump_server", [status](const TestHttpRequest&) {
+            return TestHttpReply{status, "down"};
+        });
         ClearToast();
         ClickLogin();
         ASSERT_TRUE(Settle([&] { return !ToastText().empty(); }));
@@ -43,8 +44,9 @@ TEST_F(LoginTest, AServerKeyRequestThatFailsIsShownAndTheNextTapTriesAgain) {
         EXPECT_EQ(gm().socket, nullptr) << "no connection without a server key";
         EXPECT_NE(LoginWindow(), nullptr);
     }
-    server.Route("POST", "/api/jump_server",
-                 [](const TestHttpRequest&) { return TestHttpReply{200, "dice_1"}; });
+    server.Route("POST", "/api/jump_server", [](const TestHttpRequest&) {
+        return TestHttpReply{200, "dice_1"};
+    });
     ClickLogin();
     ASSERT_TRUE(Settle([&] { return StatEvent("BeginLoadUI"); }));
     EXPECT_EQ(ClientFrames(IdOf<LOGIN_CS_PROTO>()).size(), 1u);

@@ -22,8 +22,8 @@
 
 #include "BoardTables.h"
 #include "GameServer.h"
-#include "platform/core/TerminalText.h"
 #include "WebHostReplies.h"
+#include "platform/core/TerminalText.h"
 #include "support/TestServer.h"
 
 #ifndef DICEBOARD_DEFAULT_ASSET_ROOT

@@ -38,8 +38,9 @@ struct WebSocketOptions {
 // idle time-out one containing "Connection Timed Out"; a frame that breaks the
 // protocol (reserved bits, a text frame that is not UTF-8, a message over
 // max_message_size) one starting "WebSocket error: ", after which the connection is
-// closed. After an error no close notification follows and the state is Closed. Destroying the client drops its notifications; an open
-// connection is then closed in the background.
+// closed. After an error no close notification follows and the state is Closed.
+// Destroying the client drops its notifications; an open connection is then closed in
+// the background.
 class WebSocketClient {
   public:
     explicit WebSocketClient(std::string url, WebSocketOptions options = {});

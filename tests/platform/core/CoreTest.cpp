@@ -189,7 +189,8 @@ TEST(RepeatedLinesTest, ARunOfEqualLinesIsWrittenOnceAndCounted) {
     std::size_t at = 0;
     while ((at = err.find("handler failed: sproto: truncated", at)) != std::string::npos) {
         at = err.find('\n', at);
-        const std::string line = err.substr(err.rfind('\n', at - 1) + 1, at - err.rfind('\n', at - 1) - 1);
+        const std::string line =
+            err.substr(err.rfind('\n', at - 1) + 1, at - err.rfind('\n', at - 1) - 1);
         const auto count = line.find(" [repeated ");
         total += count == std::string::npos ? 1 : std::stoi(line.substr(count + 11));
     }

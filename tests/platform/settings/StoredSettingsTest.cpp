@@ -159,9 +159,9 @@ TEST_F(StoredSettingsTest, AFilePastTheSizeBoundIsRefusedLikeACorruptOneAndNever
         std::size_t size;
         bool refused;
     };
-    for (const Case c : {Case{StoredSettings::kMaxFileBytes, false},
-                         Case{StoredSettings::kMaxFileBytes + 1, true},
-                         Case{StoredSettings::kMaxFileBytes * 2, true}}) {
+    for (const Case c :
+         {Case{StoredSettings::kMaxFileBytes, false}, Case{StoredSettings::kMaxFileBytes + 1, true},
+          Case{StoredSettings::kMaxFileBytes * 2, true}}) {
         SCOPED_TRACE(c.size);
         fs::remove(kept);
         const std::string text = fileOf(c.size);
@@ -171,8 +171,8 @@ TEST_F(StoredSettingsTest, AFilePastTheSizeBoundIsRefusedLikeACorruptOneAndNever
         StoredSettings s(file);
         EXPECT_EQ(s.HasKey("a"), !c.refused);
         EXPECT_EQ(log.Contains(file.string() + " cannot be read (larger than " +
-                               std::to_string(StoredSettings::kMaxFileBytes) +
-                               " bytes); kept as " + kept.string()),
+                               std::to_string(StoredSettings::kMaxFileBytes) + " bytes); kept as " +
+                               kept.string()),
                   c.refused);
         EXPECT_EQ(fs::exists(kept), c.refused);
         if (c.refused) {

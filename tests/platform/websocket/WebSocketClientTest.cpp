@@ -163,10 +163,11 @@ TEST(WebSocketClientTest, AFrameThatBreaksTheProtocolEndsTheConnectionWithAnErro
         {"a reserved bit set", WsScript().Send(FromHex("aa")).SendRaw(FromHex("c2 01 00")), 64},
         {"a text frame that is not UTF-8",
          WsScript().Send(FromHex("aa")).SendRaw(FromHex("81 02 ff fe")), 64},
-        {"a message over the limit", WsScript().Send(FromHex("aa")).Send(ByteString(65, 0x11)),
-         64},
+        {"a message over the limit", WsScript().Send(FromHex("aa")).Send(ByteString(65, 0x11)), 64},
         {"a message over the default limit",
-         WsScript().Send(FromHex("aa")).Send(ByteString(WebSocketOptions{}.max_message_size + 1, 1)),
+         WsScript()
+             .Send(FromHex("aa"))
+             .Send(ByteString(WebSocketOptions{}.max_message_size + 1, 1)),
          WebSocketOptions{}.max_message_size},
     };
     for (const Case& c : cases) {
