@@ -311,8 +311,10 @@ TEST_P(ConnectionEndingTest, TheLostConnectionBoxComesAtOnceAndLeadsBackToTheLog
         << "not after the heartbeat's misses";
     EXPECT_EQ(BoxText(), kLost);
     EXPECT_EQ(gm().socket, nullptr);
-    EXPECT_TRUE(gm().IsOpen()) << "the box can be confirmed";
     EXPECT_EQ(gm()._heartbeatSlowTimer, 0);
+    // The main scene's curtain may still be lifting over the box; its end gives the
+    // input back.
+    ASSERT_TRUE(RunUntil([] { return gm().IsOpen(); })) << "the box can be confirmed";
     ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(Box()->box->confirmBtn->self));
     ASSERT_TRUE(RunUntil(
         [&] { return platform::scene::SceneManager::Instance().GetActiveScene() != loginScene; }));
@@ -342,16 +344,20 @@ TEST_F(ConnectionTest, TheWeakNetworkWarningGoesWhenTheConnectionIsUp) {
     ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(LoginWindow()->loginBtn->self));
     ASSERT_TRUE(RunUntil([] { return Box() != nullptr; }));
     EXPECT_EQ(BoxText(), CommonHelper::GetTips(154));
+
+    // The retry, against a server that answers, comes while the warning of a timed-out
+    // attempt is on screen and a second one waits behind it.
+    server.SetScript(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)));
+    ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(Box()->box->confirmBtn->self));
+    Frames(8 * 60 + 10);  // the login buttons' lock
     auto tips = UITips::Instance();
     auto onScreen = [&] {
         return tips->curAni && tips->curAni->playing() && ToastText() == kWeakNetwork;
     };
-    ASSERT_TRUE(onScreen() || !tips->tipsData.empty()) << "the missed beats warned";
-
-    // The retry, against a server that answers.
-    server.SetScript(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)));
-    ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(Box()->box->confirmBtn->self));
-    Frames(8 * 60 + 10);  // the login buttons' lock
+    gm().SocketOnError("connect: Connection Timed Out");
+    tips->AddTipsData(53);
+    ASSERT_TRUE(onScreen());
+    ASSERT_EQ(tips->tipsData.size(), 1u);
     ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(LoginWindow()->loginBtn->self));
     ASSERT_TRUE(Settle([&] { return StatEvent("Login_Enter"); }));
     EXPECT_FALSE(onScreen());

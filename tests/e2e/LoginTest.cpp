@@ -39,7 +39,7 @@ TEST_F(LoginTest, AServerKeyRequestThatFailsIsShownAndTheNextTapTriesAgain) {
         });
         ClearToast();
         ClickLogin();
-        ASSERT_TRUE(Settle([&] { return !ToastText().empty(); }));
+        ASSERT_TRUE(RunUntil([&] { return !ToastText().empty(); }));  // after the last one
         EXPECT_EQ(ToastText(), "No server found. Please try again later.");
         EXPECT_EQ(gm().socket, nullptr) << "no connection without a server key";
         EXPECT_NE(LoginWindow(), nullptr);
