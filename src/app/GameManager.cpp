@@ -1,15 +1,38 @@
 // The members of the game manager that need the connection.
 #include "shell/GameManager.h"
 
+#include <set>
+#include <string>
+
 #include "net/WebSocket.h"
+#include "platform/core/Log.h"
 #include "sproto/SprotoRecord.h"
 
 namespace diceboard {
 
+namespace {
+
+// The message classes dropped for want of an open connection since the last message
+// that went out; each is logged once. Main thread only.
+std::set<std::string, std::less<>>& UnsentClasses() {
+    static std::set<std::string, std::less<>> classes;
+    return classes;
+}
+
+}  // namespace
+
 void GameManager::SendData(const sproto::SprotoRecord& message) {
-    // Without a connection nothing is sent; one that is not open drops it itself.
-    if (socket != nullptr) {
+    auto& unsent = UnsentClasses();
+    if (socket != nullptr && socket->state() == WebSocket::Open) {
+        unsent.clear();  // up again: a later outage is told anew
         socket->SendProto(message);
+        return;
+    }
+    // Without an open connection nothing is sent. Told once per message class, so a
+    // screen that keeps asking does not fill the log.
+    if (unsent.emplace(message.TypeName()).second) {
+        platform::Log::Warningf("[GameManager] no open connection: {} not sent",
+                                message.TypeName());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "net/WebSocket.h"
 #include "platform/core/Log.h"
 #include "shell/GameManager.h"
+#include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "windows/common/UIBox.h"
 #include "windows/common/UITips.h"
@@ -32,6 +33,8 @@ void GameManager::ConnectServer(const std::string& openid, const std::string& to
     connection->OnOpen = [weak, openid, token, platform, cookie] {
         auto& gm = GameManager::Instance();
         if (auto current = weak.lock(); current && current == gm.socket) {
+            // A warning about an earlier attempt says nothing about this connection.
+            UITips::Instance()->Withdraw(CommonHelper::GetTips(53));
             LOGIN_CS_PROTO request;
             request.set_openid(openid);
             request.set_cookie(cookie);
@@ -75,6 +78,12 @@ void GameManager::HeartBeat() {
 }
 
 void GameManager::HeartbeatTick(double gameSeconds) {
+    if (socket != nullptr && socket->state() == WebSocket::Closed) {
+        // Ended without a word to us: lost all the same.
+        Log::Error("[GameManager] the connection has ended");
+        ShowNetClose();
+        return;
+    }
     if (socket == nullptr || socket->state() != WebSocket::Open) {
         return;
     }
@@ -97,12 +106,15 @@ void GameManager::OnHeartbeat(std::shared_ptr<sproto::SprotoRecord> /*message*/)
 }
 
 void GameManager::SocketOnError(const std::string& text) {
-    if (text.find("closed unexpectedly by the remote server") != std::string::npos) {
-        ShowNetClose();
-    } else if (text.find("Connection Timed Out") != std::string::npos) {
-        CloseSocket();
+    // Every error ends the connection, whatever its words (a read or write error, a
+    // frame that breaks the protocol, a time-out): the game cannot go on without it.
+    // Over the login window only the time-out's warning shows; its own time-out and
+    // retry handle the rest.
+    if (text.find("Connection Timed Out") != std::string::npos &&
+        PanelManager::Instance().GetFUI("LoginUI") != nullptr) {
         UITips::Instance()->ClickTips(53);
     }
+    ShowNetClose();
 }
 
 void GameManager::ShowNetClose() {

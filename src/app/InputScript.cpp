@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/ScreenObject.h"
-#include "app/TerminalText.h"
 #include "app/WindowDump.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Button.h"
@@ -34,6 +33,8 @@ std::vector<std::string> Words(const std::string& text) {
     }
     return words;
 }
+
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -82,6 +83,10 @@ void InputScript::Feed(std::string line, std::size_t number) {
     if (ended_) {
         return;
     }
+    // An editor's byte-order mark at the start of the file is no part of the command.
+    if (number == 1 && line.starts_with(kByteOrderMark)) {
+        line.erase(0, kByteOrderMark.size());
+    }
     line = Trim(line);
     if (line.empty() || line[0] == '#') {
         return;
@@ -121,8 +126,8 @@ void InputScript::Update(double now) {
         if (ScreenObject::Find(waitForPath_).Visible()) {
             waitForPath_.clear();
         } else if (now_ >= waitForUntil_) {
-            Log::Errorf("[Input] waitfor: nothing shown at {} after {} s",
-                        TerminalText(waitForPath_), waitForLimit_);
+            Log::Errorf("[Input] waitfor: nothing shown at {} after {} s", waitForPath_,
+                        waitForLimit_);
             waitForPath_.clear();
         }
     };
@@ -165,8 +170,8 @@ void InputScript::Run(const Pending& pending) {
     if (command == "wait") {
         auto seconds = ParseSeconds(rest);
         if (!seconds) {
-            Log::Errorf("[Input] bad wait: {} (seconds: a decimal number from 0 to {})",
-                        TerminalText(line), kMaxSeconds);
+            Log::Errorf("[Input] bad wait: {} (seconds: a decimal number from 0 to {})", line,
+                        kMaxSeconds);
             return;
         }
         waitUntil_ = now_ + *seconds;
@@ -178,7 +183,7 @@ void InputScript::Run(const Pending& pending) {
         }
         if (words.empty() || words.size() > 2 || !seconds) {
             Log::Errorf("[Input] bad waitfor: {} (waitfor PATH [SECONDS], seconds from 0 to {})",
-                        TerminalText(line), kMaxSeconds);
+                        line, kMaxSeconds);
             return;
         }
         waitForPath_ = words[0];
@@ -188,7 +193,7 @@ void InputScript::Run(const Pending& pending) {
         ScreenObject target = ScreenObject::Find(rest);
         bool tapped = false;
         if (!target.Found()) {
-            Log::Errorf("[Input] tap: nothing at {}", TerminalText(rest));
+            Log::Errorf("[Input] tap: nothing at {}", rest);
             return;
         }
         if (target.ui) {
@@ -202,12 +207,11 @@ void InputScript::Run(const Pending& pending) {
         } else if (auto button = target.node->GetComponent<platform::scene::Button>()) {
             tapped = button->Press();
         } else {
-            Log::Errorf("[Input] tap refused at {} (not a button)", TerminalText(rest));
+            Log::Errorf("[Input] tap refused at {} (not a button)", rest);
             return;
         }
         if (!tapped) {
-            Log::Errorf("[Input] tap refused at {} (hidden, untouchable or input locked)",
-                        TerminalText(rest));
+            Log::Errorf("[Input] tap refused at {} (hidden, untouchable or input locked)", rest);
         }
     } else if (command == "type") {
         std::size_t space = rest.find(' ');
@@ -216,7 +220,7 @@ void InputScript::Run(const Pending& pending) {
         ScreenObject target = path.empty() ? ScreenObject() : ScreenObject::Find(path);
         auto input = target.ui ? target.ui->TryAs<platform::uikit::UITextInput>() : nullptr;
         if (input == nullptr) {
-            Log::Errorf("[Input] type: no text input at {}", TerminalText(path));
+            Log::Errorf("[Input] type: no text input at {}", path);
         } else {
             input->SimulateTyping(text);
         }
@@ -225,7 +229,7 @@ void InputScript::Run(const Pending& pending) {
     } else if (command == "quit") {
         Quit();
     } else {
-        Log::Errorf("[Input] unknown command: {}", TerminalText(line));
+        Log::Errorf("[Input] unknown command: {}", line);
     }
 }
 

@@ -400,6 +400,23 @@ TEST_F(InputScriptTest, RefusedLinesNameThemselvesTerminalSafe) {
     EXPECT_TRUE(script.Idle());  // no refused wait holds the script
 }
 
+TEST_F(InputScriptTest, AByteOrderMarkStartingTheFileIsSkipped) {
+    platform::LogCapture log;
+    InputScript script = Script();
+    script.Feed("\xef\xbb\xbftap Form,okBtn", 1);
+    script.Update(0);
+    EXPECT_EQ(form->taps, 1);
+    script.Feed("\xef\xbb\xbf", 1);  // a file of the mark alone
+    script.Feed("\xef\xbb\xbf# a comment", 1);
+    script.Update(0);
+    EXPECT_FALSE(log.Contains("[Input]"));
+    // Anywhere else it is no command.
+    script.Feed("\xef\xbb\xbftap Form,okBtn", 2);
+    script.Update(0);
+    EXPECT_EQ(form->taps, 1);
+    EXPECT_TRUE(log.Contains("[Input] unknown command"));
+}
+
 TEST_F(InputScriptTest, TypedControlBytesAreDumpedEscaped) {
     InputScript script = Script();
     script.Feed("type Form,name a\x1b[31mb\x7f");

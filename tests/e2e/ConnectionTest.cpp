@@ -5,12 +5,16 @@
 #include <atomic>
 
 #include "ClientWorld.h"
+#include "common/Hex.h"
+#include "ui/CommonHelper.h"
 
 namespace diceboard::e2e {
 namespace {
 
 constexpr const char* kWeakNetwork = "Weak network. Trying to reach the server...";
 constexpr const char* kLost = "Connection lost. Please log in again.";
+
+using diceboard::testing::FromHex;
 
 class ConnectionTest : public ClientWorld {
   protected:
@@ -190,6 +194,20 @@ TEST_F(ConnectionTest, SendingWithoutAConnectionSendsNothing) {
     EXPECT_EQ(Box(), nullptr);
 }
 
+TEST_F(ConnectionTest, AMessageSentWithoutAConnectionIsLoggedOncePerClass) {
+    LogIn(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)));
+    EXPECT_FALSE(log.Contains("no open connection"));
+    gm().CloseSocket();
+    for (int i = 0; i < 3; ++i) {
+        gm().SendData(FRAME_CS_HEART_BEAT_PROTO{});
+        gm().SendData(LOGIN_CS_CREATEPLAYER_PROTO{});
+    }
+    EXPECT_EQ(log.Count("[GameManager] no open connection: FRAME_CS_HEART_BEAT_PROTO not sent"), 1);
+    EXPECT_EQ(log.Count("[GameManager] no open connection: LOGIN_CS_CREATEPLAYER_PROTO not sent"),
+              1);
+    EXPECT_EQ(log.Count("no open connection"), 2);
+}
+
 TEST_F(ConnectionTest, AnEmptyServerAddressShowsToast127AndOpensNothing) {
     LogIn(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)));
     int connections = server.WebSocketConnections();
@@ -233,10 +251,10 @@ TEST_F(ConnectionTest, QuitFromTheGameRestartsWithoutLoggingInByItself) {
 namespace diceboard::e2e {
 namespace {
 
-// How the connection's error texts are taken.
+// How the connection's error texts are taken, after the login and over the login window.
 struct ErrorCase {
     const char* text;
-    bool closes;
+    bool overLogin;
     const char* toast;
     const char* box;
 };
@@ -244,21 +262,109 @@ struct ErrorCase {
 class ConnectionErrorTest : public ConnectionTest,
                             public ::testing::WithParamInterface<ErrorCase> {};
 
-TEST_P(ConnectionErrorTest, TwoErrorsAreRecognisedByTheirWords) {
+TEST_P(ConnectionErrorTest, EveryErrorEndsTheConnection) {
     const ErrorCase c = GetParam();
-    LogIn(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)));
+    LogIn(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)), !c.overLogin);
     gm().SocketOnError(c.text);
-    EXPECT_EQ(gm().socket == nullptr, c.closes);
+    EXPECT_EQ(gm().socket, nullptr);
     EXPECT_EQ(ToastText(), c.toast);
     EXPECT_EQ(BoxText(), c.box);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, ConnectionErrorTest,
-    ::testing::Values(ErrorCase{"read: connection closed unexpectedly by the remote server", true,
+    ::testing::Values(ErrorCase{"read: connection closed unexpectedly by the remote server", false,
                                 "", kLost},
+                      ErrorCase{"Connection Timed Out (nothing received)", false, "", kLost},
+                      ErrorCase{"write: broken pipe", false, "", kLost},
+                      ErrorCase{"WebSocket error: bad reserved bits", false, "", kLost},
                       ErrorCase{"connect: Connection Timed Out", true, kWeakNetwork, ""},
-                      ErrorCase{"write: broken pipe", false, "", ""}));
+                      ErrorCase{"WebSocket error: bad reserved bits", true, "", ""}));
+
+// Each way a server can end the connection after the login, over loopback: the
+// lost-connection box at once, then the way back to the login.
+struct EndingCase {
+    const char* name;
+    std::function<void(WsScript&)> end;
+};
+
+class ConnectionEndingTest : public ConnectionTest,
+                             public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(ConnectionEndingTest, TheLostConnectionBoxComesAtOnceAndLeadsBackToTheLogin) {
+    const EndingCase& c = GetParam();
+    auto id = [](auto bytes) { return DecodeClient(bytes).id; };
+    WsScript script;
+    script.Expect("the login", [&](auto bytes) { return id(bytes) == IdOf<LOGIN_CS_PROTO>(); })
+        .Send(LoginReply(0, 1))
+        .Send(LoginComplete())
+        .Expect("the signal to end",
+                [&](auto bytes) { return id(bytes) == IdOf<FRAME_CS_HEART_BEAT_PROTO>(); });
+    c.end(script);
+    LogIn(script.ThenAnswer(LoginAnswerer(0, 1, true)));
+    gm().set_IsOpen(false);  // as during a roll
+    auto loginScene = platform::scene::SceneManager::Instance().GetActiveScene();
+    gm().HeartBeat();
+    const double start = platform::app::Application::Instance().unscaledTime();
+    ASSERT_TRUE(RunUntil([] { return Box() != nullptr; }));
+    EXPECT_LT(platform::app::Application::Instance().unscaledTime() - start, 0.5)
+        << "not after the heartbeat's misses";
+    EXPECT_EQ(BoxText(), kLost);
+    EXPECT_EQ(gm().socket, nullptr);
+    EXPECT_EQ(gm()._heartbeatSlowTimer, 0);
+    // The main scene's curtain may still be lifting over the box; its end gives the
+    // input back.
+    ASSERT_TRUE(RunUntil([] { return gm().IsOpen(); })) << "the box can be confirmed";
+    ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(Box()->box->confirmBtn->self));
+    ASSERT_TRUE(RunUntil(
+        [&] { return platform::scene::SceneManager::Instance().GetActiveScene() != loginScene; }));
+    ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
+    EXPECT_THAT(server.Failures(), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, ConnectionEndingTest,
+    ::testing::Values(
+        EndingCase{"ReservedBits", [](WsScript& s) { s.SendRaw(FromHex("c2 01 00")); }},
+        EndingCase{"TextNotUtf8", [](WsScript& s) { s.SendRaw(FromHex("81 02 ff fe")); }},
+        EndingCase{"OverTheSizeLimit",
+                   [](WsScript& s) { s.Send(ByteString(1024 * 1024 + 1, 0x01)); }},
+        EndingCase{"PeerClose", [](WsScript& s) { s.Close(1001, "going away"); }},
+        EndingCase{"TcpDropped", [](WsScript& s) { s.Drop(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A login that timed out leaves its warning; the retry's connection takes it back.
+TEST_F(ConnectionTest, TheWeakNetworkWarningGoesWhenTheConnectionIsUp) {
+    server.SetScript(WsScript().Freeze());
+    Boot([](platform::settings::StoredSettings& settings) {
+        settings.SetInt("loginFlag", 1);
+        settings.SetString("inviteCode", "abc");
+    });
+    ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
+    ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(LoginWindow()->loginBtn->self));
+    ASSERT_TRUE(RunUntil([] { return Box() != nullptr; }));
+    EXPECT_EQ(BoxText(), CommonHelper::GetTips(154));
+
+    // The retry, against a server that answers, comes while the warning of a timed-out
+    // attempt is on screen and a second one waits behind it.
+    server.SetScript(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)));
+    ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(Box()->box->confirmBtn->self));
+    Frames(8 * 60 + 10);  // the login buttons' lock
+    auto tips = UITips::Instance();
+    auto onScreen = [&] {
+        return tips->curAni && tips->curAni->playing() && ToastText() == kWeakNetwork;
+    };
+    gm().SocketOnError("connect: Connection Timed Out");
+    tips->AddTipsData(53);
+    ASSERT_TRUE(onScreen());
+    ASSERT_EQ(tips->tipsData.size(), 1u);
+    ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(LoginWindow()->loginBtn->self));
+    ASSERT_TRUE(Settle([&] { return StatEvent("Login_Enter"); }));
+    EXPECT_FALSE(onScreen());
+    for (const auto& [style, text] : tips->tipsData) {
+        EXPECT_NE(text, kWeakNetwork);
+    }
+}
 
 }  // namespace
 }  // namespace diceboard::e2e

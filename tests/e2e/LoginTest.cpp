@@ -31,6 +31,29 @@ class LoginTest : public ClientWorld {
     }
 };
 
+TEST_F(LoginTest, AServerKeyRequestThatFailsIsShownAndTheNextTapTriesAgain) {
+    server.SetScript(WsScript().ThenAnswer(LoginAnswerer(0, 4242, true)));
+    BootToLoginWindow();
+    for (int status : {500, 404, 503}) {
+        SCOPED_TRACE(status);
+        server.Route("POST", "/api/jump_server", [status](const TestHttpRequest&) {
+            return TestHttpReply{status, "down"};
+        });
+        ClearToast();
+        ClickLogin();
+        ASSERT_TRUE(RunUntil([&] { return !ToastText().empty(); }));  // after the last one
+        EXPECT_EQ(ToastText(), "No server found. Please try again later.");
+        EXPECT_EQ(gm().socket, nullptr) << "no connection without a server key";
+        EXPECT_NE(LoginWindow(), nullptr);
+    }
+    server.Route("POST", "/api/jump_server", [](const TestHttpRequest&) {
+        return TestHttpReply{200, "dice_1"};
+    });
+    ClickLogin();
+    ASSERT_TRUE(Settle([&] { return StatEvent("BeginLoadUI"); }));
+    EXPECT_EQ(ClientFrames(IdOf<LOGIN_CS_PROTO>()).size(), 1u);
+}
+
 TEST_F(LoginTest, LoginButtonLeadsThroughKeyConnectionAndLoginToTheMainScreen) {
     server.SetScript(WsScript().ThenAnswer(LoginAnswerer(0, 4242, true)));
     BootToLoginWindow();

@@ -359,3 +359,81 @@ TEST_F(CashOrderTest, ThePageOfEachStatusAndExpireStatus) {
 
 }  // namespace
 }  // namespace diceboard::gametest
+
+namespace diceboard::gametest {
+namespace {
+
+// The step window's back button stays live while a wait plays over it; what the player
+// confirmed before the wait must leave all the same once the wait is over.
+TEST_F(CashOrderTest, ClosingTheStepWindowDuringAWaitLosesNoConfirmedRequest) {
+    struct Case {
+        const char* what;
+        ORDER_SC_GET_PROTO order;
+        std::function<void(UICashStep&)> confirm;  // up to the wait
+        const char* wait;
+        std::function<void(const std::vector<std::pair<std::int64_t, sproto::Bytes>>&)> check;
+    };
+    const Case cases[] = {
+        {"the account confirmed for the order's placing",
+         Order(1, 1, 0, 0, 0, 2, 2),
+         [this](UICashStep& step) {
+             auto& page = *step.stepCom;
+             ASSERT_TRUE(Click(page.s003->self));
+             page.s201->set_text("ann@example.com");
+             page.s202->set_text("ann@example.com");
+             ASSERT_TRUE(Click(page.s203->self));
+         },
+         "RedeemLoading",
+         [](const auto& sent) {
+             auto places = Only<ORDER_CS_PLACE_PROTO>(sent);
+             ASSERT_EQ(places.size(), 1u);
+             EXPECT_EQ(places[0].mold(), 1);
+             EXPECT_EQ(places[0].money(), 1);
+             EXPECT_EQ(places[0].address(), "ann@example.com");
+             EXPECT_EQ(PlayerManager::Instance().IconAdFlag, 1);
+         }},
+        {"the success box confirmed",
+         Order(2, 5, 1, 0, 2),
+         [this](UICashStep&) {
+             ASSERT_NE(Box(), nullptr);
+             ASSERT_TRUE(Click(Box()->box->confirmBtn->self));
+         },
+         "Hourglass",
+         [](const auto& sent) {
+             auto ups = Only<ORDER_CS_UP_ORDER_PROTO>(sent);
+             ASSERT_EQ(ups.size(), 1u);
+             EXPECT_EQ(ups[0].mold(), 2);
+             EXPECT_EQ(ups[0].money(), 5);
+             EXPECT_EQ(ups[0].type(), 0);
+         }},
+        {"a lapsed stage redeemed again",
+         Order(1, 10, 2, 0, 1),
+         [this](UICashStep& step) { ASSERT_TRUE(Click(step.stepCom->s602->self)); },
+         "Hourglass",
+         [](const auto& sent) {
+             auto again = Only<ORDER_CS_REDEEM_AGAIN_PROTO>(sent);
+             ASSERT_EQ(again.size(), 1u);
+             EXPECT_EQ(again[0].mold(), 1);
+             EXPECT_EQ(again[0].money(), 10);
+             EXPECT_EQ(again[0].type(), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerManager::Instance().IconAdFlag = 0;
+        auto step = Refresh(c.order);
+        ASSERT_NE(step, nullptr);
+        Sent();
+        c.confirm(*step);
+        ASSERT_NE(PanelManager::Instance().GetFUI(c.wait), nullptr);
+        ASSERT_TRUE(Click(step->stepCom->closeBtn->self));
+        ASSERT_EQ(Step(), nullptr) << "the back button closed the window under the wait";
+        step.reset();
+        ASSERT_TRUE(FramesUntil([&] { return PanelManager::Instance().GetFUI(c.wait) == nullptr; }));
+        c.check(Sent());
+        EXPECT_FALSE(log.Contains("delegate called after its target was destroyed"));
+    }
+}
+
+}  // namespace
+}  // namespace diceboard::gametest

@@ -164,3 +164,26 @@ TEST_F(CashTenTest, AtStatusZeroTheStepPageRedeemsTheOrderBehindTheLoading) {
 
 }  // namespace
 }  // namespace diceboard::gametest
+
+namespace diceboard::gametest {
+namespace {
+
+TEST_F(CashTenTest, TheRedeemGoesOutEvenWhenTheStepPageClosesDuringTheLoading) {
+    answers->On<ORDER_CS_ACTIVE_INFO_PROTO>(Info(0, 0, ""));
+    PlayerManager::Instance().IsActivityBtn = true;
+    CommonHelper::SendData(ORDER_CS_ACTIVE_INFO_PROTO{});
+    ASSERT_TRUE(Until([] { return Step() != nullptr; }));
+    Sent();
+    ASSERT_TRUE(Click(Step()->stepCom->s003->self));
+    ASSERT_NE(Window<UIRedeemLoading>("RedeemLoading"), nullptr);
+    ASSERT_TRUE(Click(Step()->stepCom->closeBtn->self));
+    ASSERT_EQ(Step(), nullptr);
+    ASSERT_TRUE(FramesUntil([] { return Window<UIRedeemLoading>("RedeemLoading") == nullptr; }));
+    EXPECT_THAT(SentIds(),
+                ElementsAre(IdOf<ORDER_CS_ACTIVE_REDEEM_PROTO>(), IdOf<ORDER_CS_LIST_PROTO>()));
+    EXPECT_EQ(Window<UICashTen>("CashTen01"), nullptr);
+    EXPECT_EQ(PlayerManager::Instance().IconAdFlag, 1);
+}
+
+}  // namespace
+}  // namespace diceboard::gametest

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "DailyWorld.h"
+#include "common/Hex.h"
+#include "net/WebSocket.h"
+#include "support/Poll.h"
+#include "support/TestServer.h"
 #include "platform/uikit/UIList.h"
 #include "platform/uikit/UILoader.h"
 #include "platform/uikit/UIProgressBar.h"
@@ -106,6 +110,72 @@ TEST_F(FreeADTest, TheRowsShowTheirCodesAndRewards) {
         EXPECT_EQ(item->GetChild("superLoader")->asLoader()->url(), "ui://Icon/2");
         EXPECT_EQ(Text(item->GetChild("cdCom")->asCom()->GetChild("numText")), conditions[i]);
         EXPECT_EQ(Text(item->GetChild("fullCom")->asCom()->GetChild("numText")), conditions[i]);
+    }
+}
+
+// The ad-free record as a server sends it, one frame: 3600 s, 2 tickets, counter 10, and
+// three rows {id, condition, free 1/100+id, super 2/200+id, buy 3/300+id}: row 1 reached
+// at 5, row 2 at 20, row 3 reached at 5 with all three taken; then the unlock field.
+struct UnlockCase {
+    const char* what;
+    const char* frame;
+    bool vip;
+    int pages[3];  // the third column's page of each row
+};
+
+TEST_F(FreeADTest, TheThirdColumnOpensOnlyWhenTheRecordSaysUnlockOne) {
+    // Each frame is the zero-packed header {msgId 6007} and record, written out by hand.
+    const UnlockCase cases[] = {
+        {"no unlock field (an older server)",
+         "dd 01 f0 2e 04 22 1c 45 06 16 54 44 18 0b 55 04 0c 04 cc 75 02 06 94 01 02 5d 08 5c "
+         "02 02 18 54 0b 06 2a 55 04 ce 02 06 d7 96 01 02 08 5e 02 45 02 18 0b 55 08 0c 04 d0 "
+         "75 04 06 98 01 04 1d 08 60 02 04",
+         false,
+         {0, 0, 0}},
+        {"unlock 0",
+         "dd 01 f0 2e 05 22 1c 45 06 16 02 11 54 18 55 0b 04 0c 04 d5 cc 02 06 94 01 75 02 08 "
+         "5c 02 02 51 18 0b 06 55 2a 04 ce 02 5d 06 96 01 02 08 17 5e 02 02 18 55 0b 08 0c 04 "
+         "d5 d0 04 06 98 01 75 04 08 60 02 04",
+         false,
+         {0, 0, 0}},
+        {"unlock 1",
+         "dd 01 f0 2e 05 22 1c 45 06 16 04 11 54 18 55 0b 04 0c 04 d5 cc 02 06 94 01 75 02 08 "
+         "5c 02 02 51 18 0b 06 55 2a 04 ce 02 5d 06 96 01 02 08 17 5e 02 02 18 55 0b 08 0c 04 "
+         "d5 d0 04 06 98 01 75 04 08 60 02 04",
+         true,
+         {2, 1, 3}},
+        {"unlock 2",
+         "dd 01 f0 2e 05 22 1c 45 06 16 06 11 54 18 55 0b 04 0c 04 d5 cc 02 06 94 01 75 02 08 "
+         "5c 02 02 51 18 0b 06 55 2a 04 ce 02 5d 06 96 01 02 08 17 5e 02 02 18 55 0b 08 0c 04 "
+         "d5 d0 04 06 98 01 75 04 08 60 02 04",
+         false,
+         {0, 0, 0}},
+    };
+    for (const UnlockCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A server of its own sends the frame over loopback; the frame reader hands it on.
+        diceboard::testing::TestServer sender;
+        sender.SetScript(diceboard::testing::WsScript().Send(diceboard::testing::FromHex(c.frame)));
+        const auto before = Data().freeAD;
+        auto connection = std::make_shared<WebSocket>(sender.WsUrl());
+        connection->Connect();
+        ASSERT_TRUE(diceboard::testing::PollUntil([&] { return Data().freeAD != before; }));
+        connection->Close();
+        ASSERT_TRUE(diceboard::testing::PollUntil([&] { return sender.EndedConnections() == 1; }));
+
+        const auto& record = *Data().freeAD;
+        EXPECT_EQ(record.ad_free_time(), 3600);
+        EXPECT_EQ(record.ad_free_num(), 2);
+        ASSERT_EQ(record.reward_list().size(), 3u);
+        EXPECT_EQ(record.reward_list()[2].buy_num(), 303);
+        EXPECT_EQ(ActivityManager::Instance().IsVip(), c.vip);
+        auto ladder = OpenLadder();
+        for (int row = 0; row < 3; ++row) {
+            auto item = ladder->listNode->GetChildAt(row)->asCom();
+            EXPECT_EQ(item->GetController("ctrl2")->selectedIndex(), c.pages[row]) << "row " << row;
+            EXPECT_EQ(Text(item->GetChild("buyNumText")), std::to_string(301 + row));
+        }
+        Close("GetFreeAD");
     }
 }
 

@@ -117,8 +117,9 @@ ModuleTable CollectActivityTable() {
         Message<ACTIVITY_CS_CLOCK_PROTO>(
             6006, 0, [](auto&) {}, "00 00"),
         Message<ACTIVITY_SC_AD_FREE_PROTO>(
-            6007, 4,
+            6007, 5,
             [](auto& m) {
+                m.set_unlock(32762);
                 m.set_ad_free_time(32767);
                 m.set_ad_free_num(2147483646);
                 m.set_ad_free_dice(36);
@@ -151,7 +152,8 @@ ModuleTable CollectActivityTable() {
                     }),
                 });
             },
-            "04 00 00 00 00 00 4a 00 00 00 04 00 00 00 ff 7f 00 00 04 00 00 00 fe ff ff 7f a0 00 "
+            "05 00 00 00 00 00 4a 00 00 00 f6 ff 04 00 00 00 ff 7f 00 00 04 00 00 00 fe ff ff 7f "
+            "a0 00 "
             "00 00 50 00 00 00 0b 00 00 00 4a 00 fa ff 00 00 00 00 00 00 54 00 f0 ff 00 00 00 00 "
             "00 00 04 00 00 00 ff ff ff 7f 04 00 00 00 fc ff ff ff 04 00 00 00 03 80 00 00 04 00 "
             "00 00 fa ff ff 7f 04 00 00 00 f7 ff ff ff 04 00 00 00 08 80 00 00 04 00 00 00 f5 ff "

@@ -180,7 +180,8 @@ TEST_F(WebSocketTest, ADroppedConnectionReportsTheUnexpectedClose) {
     ASSERT_TRUE(PollUntil([&] { return Ended(); }));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], HasSubstr("closed unexpectedly by the remote server"));
-    EXPECT_EQ(LinesAt(LogLevel::Error, "Error: " + errors[0] + "\n").size(), 1u);
+    // The message's own line end ends the log line.
+    EXPECT_EQ(LinesAt(LogLevel::Error, "Error: " + errors[0]).size(), 1u);
     EXPECT_THAT(closes, IsEmpty());
     EXPECT_EQ(socket->state(), WebSocket::Closed);
     EXPECT_FALSE(socket->Close());

@@ -131,6 +131,11 @@ WsScript& WsScript::Send(ByteString bytes) {
     return *this;
 }
 
+WsScript& WsScript::SendRaw(ByteString bytes) {
+    steps_.push_back(Step{Step::Kind::SendRaw, std::move(bytes), {}, {}, 0});
+    return *this;
+}
+
 WsScript& WsScript::SendText(std::string text) {
     steps_.push_back(Step{Step::Kind::SendText, {}, std::move(text), {}, 0});
     return *this;

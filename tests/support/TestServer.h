@@ -81,6 +81,10 @@ class WsScript {
     WsScript& Send(ByteString bytes);
     // Send one text message.
     WsScript& SendText(std::string text);
+    // Write these bytes on the connection as they are, outside the WebSocket framing:
+    // hand-made frames that break the protocol ("c2 01 00": a frame with a reserved
+    // bit set; "81 02 ff fe": a text frame that is not UTF-8).
+    WsScript& SendRaw(ByteString bytes);
     // Cut the TCP connection without a close frame (for TLS: without close_notify).
     WsScript& Drop();
     // Stop answering: discard whatever arrives (pings go unanswered) until the
@@ -94,7 +98,7 @@ class WsScript {
     WsScript& StallHandshake();
 
     struct Step {
-        enum class Kind { Expect, Send, SendText, Drop, Freeze, Close } kind;
+        enum class Kind { Expect, Send, SendText, SendRaw, Drop, Freeze, Close } kind;
         ByteString bytes;
         std::string text;  // expectation's description, text message or close reason
         Predicate matches;

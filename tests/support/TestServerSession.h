@@ -3,6 +3,7 @@
 // Internal to the test server: HTTP and the WebSocket script over any
 // blocking stream. Included by one translation unit per stream kind.
 #include <algorithm>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
@@ -124,6 +125,12 @@ void RunScript(TestServer::State& state, ServerConnection& connection, Stream& s
                 break;
             case Kind::SendText:
                 if (!write(ByteString(step.text.begin(), step.text.end()), true)) {
+                    return;
+                }
+                break;
+            case Kind::SendRaw:
+                boost::asio::write(stream, boost::asio::buffer(step.bytes), ec);
+                if (ec) {
                     return;
                 }
                 break;

@@ -115,6 +115,16 @@ BoardGame::BoardGame(const BoardTables& tables, const GameRules& rules, std::uin
     daily_.tickets = dailyRules_.startTickets;
     daily_.ticketsUntil = clock_() + dailyRules_.ticketSeconds;
     daily_.rungs.resize(dailyRules_.ladder.size());
+    if (state_.openid.starts_with(rules_.seasonedPrefix)) {
+        int last = 0;
+        for (const GuideDB& row : tables_.guides) {
+            last = std::max(last, row.key());
+        }
+        state_.guideStep = last + 1;
+        state_.laps = rules_.seasonedLaps;
+        daily_.rolls = rules_.seasonedRolls;
+        daily_.ladderUnlocked = true;
+    }
 }
 
 // ---- the current board ----------------------------------------------------

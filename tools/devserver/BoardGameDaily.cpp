@@ -170,6 +170,9 @@ void BoardGame::FreeADRecord(Frames& out) const {
         rows.push_back(row);
     }
     record.set_reward_list(std::move(rows));
+    if (daily_.ladderUnlocked) {
+        record.set_unlock(1);
+    }
     Add(out, record);
 }
 

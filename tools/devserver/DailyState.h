@@ -60,6 +60,7 @@ struct DailyState {
     int tickets = 0;
     std::int64_t ticketsUntil = 0;
     std::vector<Rung> rungs;
+    bool ladderUnlocked = false;  // the ladder's third column is open
 };
 
 }  // namespace diceboard::devserver

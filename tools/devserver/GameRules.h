@@ -19,6 +19,12 @@ struct GameRules {
     int maxShields = 3;
     int placedProps = 3;    // prop cards lying on the plain cells of a new board
     int unlockedRoles = 2;  // the first pawns of the role table; the others are locked
+    // An account whose name starts with this plays a seasoned player: the tutorial done,
+    // seasonedLaps laps on its first map (which opens the ad-free ladder's button),
+    // seasonedRolls on the ladder's counter and the ladder's third column unlocked.
+    const char* seasonedPrefix = "vip-";
+    int seasonedLaps = 4;
+    int seasonedRolls = 10;
 
     // A roll: the die's point times a multiplier of 1, 2 or 3.
     int doublePercent = 10;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
@@ -16,6 +17,8 @@
 #include "messages/ORDER.h"
 #include "messages/PLAYERINFO.h"
 #include "net/Frame.h"
+#include "platform/core/Log.h"
+#include "platform/core/TerminalText.h"
 #include "sproto/DecodeError.h"
 #include "sproto/Pack.h"
 
@@ -30,8 +33,22 @@ std::int64_t SteadySeconds() {
         .count();
 }
 
+// A run of equal lines (a burst of broken frames) takes a line a second, counted.
 void LogToStandardError(const std::string& line) {
-    std::fprintf(stderr, "[devserver] %s\n", line.c_str());
+    static std::mutex mutex;
+    static platform::RepeatedLines repeats;
+    std::lock_guard lock(mutex);
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    for (const platform::LogLine& out : repeats.Take(platform::LogLevel::Info, line, now)) {
+        std::fprintf(stderr, "[devserver] %s\n", out.text.c_str());
+    }
+}
+
+// Every line of the server is made terminal-safe and cut at the bound first: account
+// names and frames come from the client.
+GameServer::Log SafeLines(GameServer::Log sink) {
+    return [sink = std::move(sink)](const std::string& line) { sink(platform::LogText(line)); };
 }
 
 // The placement and the extra arguments of a video report's parameters:
@@ -60,7 +77,7 @@ GameServer::GameServer(BoardTables tables, std::uint32_t seed, GameRules rules, 
       rules_(rules),
       seed_(seed),
       clock_(clock ? std::move(clock) : Clock(SteadySeconds)),
-      log_(log ? std::move(log) : Log(LogToStandardError)) {}
+      log_(SafeLines(log ? std::move(log) : Log(LogToStandardError))) {}
 
 GameServer::Frames GameServer::Answer(Connection& connection, std::span<const std::uint8_t> frame) {
     try {

@@ -25,6 +25,7 @@
 #include "GameServer.h"
 #include "ServerClock.h"
 #include "WebHostReplies.h"
+#include "platform/core/TerminalText.h"
 #include "support/TestServer.h"
 
 #ifndef DICEBOARD_DEFAULT_ASSET_ROOT
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
     });
     server.Route("POST", "/api/jump_active", [](const TestHttpRequest& r) {
         std::fprintf(stderr, "[devserver] activation step %s\n",
-                     r.Field("step").value_or("?").c_str());
+                     diceboard::platform::LogText(r.Field("step").value_or("?")).c_str());
         return TestHttpReply{200, "{}", "application/json"};
     });
     server.Route("POST", "/api/okspin", [](const TestHttpRequest&) {

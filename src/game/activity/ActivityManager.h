@@ -27,9 +27,9 @@ class ActivityManager : public SingletonTemplate<ActivityManager>, public I_Mana
     // The piggy bank is to pop up at the next chance.
     bool isPopupPiggy = false;
 
-    // The third column of the ad-free ladder is open. The ad-free record carries no
-    // unlock flag, so it never is.
-    bool IsVip() const { return false; }
+    // The third column of the ad-free ladder is open: the latest ad-free record says
+    // unlock 1 (a server that never sends the flag keeps it closed).
+    bool IsVip() const { return Data && Data->freeAD && Data->freeAD->unlock() == 1; }
 
     // A fresh record, then the message listeners and the two pop-up checks.
     void Init() override;

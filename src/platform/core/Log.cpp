@@ -1,9 +1,12 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
+
+#include "platform/core/TerminalText.h"
 
 namespace diceboard::platform {
 namespace {
@@ -14,10 +17,30 @@ struct LogState {
     std::map<Log::ObserverId, Log::Sink> observers;
     Log::ObserverId nextObserver = 1;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    RepeatedLines repeats;  // of standard error
 };
 
+void WriteStandardError(const LogState& state, const LogLine& line) {
+    auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - state.start);
+    std::string out = FormatLogLine(since, line.level, line.text);
+    out += '\n';
+    std::fwrite(out.data(), 1, out.size(), stderr);
+}
+
 LogState& State() {
-    static LogState* state = new LogState();  // never destroyed: logging may outlive statics
+    static LogState* state = [] {
+        auto* made = new LogState();  // never destroyed: logging may outlive statics
+        // A count still held back at the end is written then.
+        std::atexit([] {
+            LogState& s = State();
+            std::lock_guard lock(s.mutex);
+            if (auto held = s.repeats.Flush()) {
+                WriteStandardError(s, *held);
+            }
+        });
+        return made;
+    }();
     return *state;
 }
 
@@ -44,21 +67,57 @@ std::string FormatLogLine(std::chrono::milliseconds sinceStart, LogLevel level,
     return fmt::format("{}.{:03} [{}] {}", ms / 1000, ms % 1000, LogLevelName(level), text);
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view raw) {
+    const std::string text = LogText(raw);
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     if (state.sink) {
         state.sink(level, text);
     } else {
-        auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+        auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - state.start);
-        std::string line = FormatLogLine(since, level, text);
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        for (const LogLine& line : state.repeats.Take(level, text, now)) {
+            WriteStandardError(state, line);
+        }
     }
     for (auto& [id, observer] : state.observers) {
         observer(level, text);
     }
+}
+
+std::vector<LogLine> RepeatedLines::Take(LogLevel level, std::string text,
+                                         std::chrono::milliseconds now) {
+    std::vector<LogLine> out;
+    if (any_ && level == last_.level && text == last_.text) {
+        ++repeats_;
+        if (now - since_ >= kWindow) {
+            out.push_back(*Repeats());
+            since_ = now;
+        }
+        return out;
+    }
+    if (auto held = Repeats()) {
+        out.push_back(std::move(*held));
+    }
+    out.push_back({level, text});
+    last_ = {level, std::move(text)};
+    any_ = true;
+    since_ = now;
+    return out;
+}
+
+std::optional<LogLine> RepeatedLines::Flush() {
+    return Repeats();
+}
+
+std::optional<LogLine> RepeatedLines::Repeats() {
+    if (repeats_ == 0) {
+        return std::nullopt;
+    }
+    LogLine line{last_.level, fmt::format("{} [repeated {} more {}]", last_.text, repeats_,
+                                          repeats_ == 1 ? "time" : "times")};
+    repeats_ = 0;
+    return line;
 }
 
 Log::Sink Log::SetSink(Sink sink) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,11 @@ std::string FormatLogLine(std::chrono::milliseconds sinceStart, LogLevel level,
                           std::string_view text);
 
 // The engine's own log: always written, whatever the game's Logger switch says.
-// Lines go to standard error unless a sink is installed; sinks and observers get
-// the level and the text without the time. Safe from any thread, since the SDK's
-// error-report hook may log from the thread that failed.
+// Every text is made one terminal-safe line first (LogText: control bytes escaped,
+// cut at kMaxLogText). Lines go to standard error unless a sink is installed; there
+// a run of equal lines is written once and counted (RepeatedLines). Sinks and
+// observers get every line, with the level and the text without the time. Safe from
+// any thread, since the SDK's error-report hook may log from the thread that failed.
 class Log {
   public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -59,6 +62,29 @@ class Log {
 struct LogLine {
     LogLevel level;
     std::string text;
+};
+
+// What reaches a terminal of a run of equal lines (same level and text): the first at
+// once; the others are counted, and the count goes out as the line's text with
+// " [repeated N more times]" once a second at most and before the next other line.
+// A burst of one failure (a frame after frame that does not decode) then takes a line a
+// second, not a line a frame. Times are the caller's, from any fixed origin.
+class RepeatedLines {
+  public:
+    static constexpr std::chrono::milliseconds kWindow{1000};
+
+    // The lines to write now for this one (none, or one, or a count and this line).
+    std::vector<LogLine> Take(LogLevel level, std::string text, std::chrono::milliseconds now);
+    // The count still held back, as a line; none when nothing is held back.
+    std::optional<LogLine> Flush();
+
+  private:
+    std::optional<LogLine> Repeats();
+
+    LogLine last_{LogLevel::Info, {}};
+    bool any_ = false;
+    int repeats_ = 0;
+    std::chrono::milliseconds since_{0};
 };
 
 // Captures every line written while it lives; for tests.

@@ -123,6 +123,12 @@ void StoredSettings::Load() {
             return;
         }
         text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kMaxFileBytes) {
+            // Counted while reading: no more than the bound and a buffer is ever held.
+            ::close(fd);
+            KeepUnreadable("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+            return;
+        }
     }
     ::close(fd);
     auto parsed = Parse(text);
@@ -275,6 +281,11 @@ bool StoredSettings::Save() {
         std::filesystem::create_directories(dir, ec);
     }
     std::string data = Serialize(values_);
+    if (data.size() > kMaxFileBytes) {
+        Log::Errorf("[settings] could not save {}: {} bytes, larger than {}", file_.string(),
+                    data.size(), kMaxFileBytes);
+        return false;
+    }
     // A name of its own for each save: two writers never share a temporary file.
     std::string temp = file_.string() + ".XXXXXX";
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -16,7 +17,7 @@ namespace diceboard::platform::settings {
 // moment leaves the earlier or the new contents, never a torn file. The file
 // is readable by its owner only: it holds the login cookie. Keys are opaque
 // texts (a player's name is part of one); they never become paths. A file that
-// cannot be read (corrupt, or refused) is kept beside as "<file>.corrupt", the
+// cannot be read (corrupt, past kMaxFileBytes, or refused) is kept beside as "<file>.corrupt", the
 // latest only, logged with that name, and the store starts empty. One process
 // at a time uses a data directory (DataDirectory). Main thread only.
 class StoredSettings {
@@ -24,6 +25,10 @@ class StoredSettings {
     // The settings file "settings.dat" in the application's data directory,
     // opened on first use.
     static StoredSettings& Instance();
+
+    // A larger file is refused as a corrupt one is, and never written: the game keeps a
+    // few short values, and every save rewrites the whole file.
+    static constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
 
     // Reads `file` (a missing file is an empty store).
     explicit StoredSettings(std::filesystem::path file);
@@ -43,7 +48,8 @@ class StoredSettings {
     void DeleteAll();
 
     // Writes the store; false (and an error in the log) when the file could
-    // not be replaced, in which case the file keeps its earlier contents.
+    // not be replaced or would be past kMaxFileBytes, in which case the file keeps
+    // its earlier contents.
     bool Save();
 
     // The file format, exposed for tests.

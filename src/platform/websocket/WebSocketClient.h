@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,9 @@ struct WebSocketOptions {
     // Zero: none. Otherwise the connection pings when idle and fails with
     // "Connection Timed Out" when nothing at all arrives for this long.
     std::chrono::milliseconds idle_timeout{0};
+    // The largest message taken; a longer one is a protocol error that ends the
+    // connection (on_error), as a frame that breaks the protocol does.
+    std::size_t max_message_size = 1024 * 1024;
     // A CA trusted besides the system store (wss://); empty for
     // http::TlsSettings::ExtraCaFile().
     std::string ca_file;
@@ -31,9 +35,12 @@ struct WebSocketOptions {
 //
 // Errors: an open connection dropped without a close frame reports an error
 // containing "closed unexpectedly by the remote server"; a connect, handshake or
-// idle time-out one containing "Connection Timed Out". After an error no close
-// notification follows. Destroying the client drops its notifications; an open
-// connection is then closed in the background.
+// idle time-out one containing "Connection Timed Out"; a frame that breaks the
+// protocol (reserved bits, a text frame that is not UTF-8, a message over
+// max_message_size) one starting "WebSocket error: ", after which the connection is
+// closed. After an error no close notification follows and the state is Closed.
+// Destroying the client drops its notifications; an open connection is then closed in
+// the background.
 class WebSocketClient {
   public:
     explicit WebSocketClient(std::string url, WebSocketOptions options = {});

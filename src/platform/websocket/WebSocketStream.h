@@ -145,6 +145,7 @@ class BeastSession final : public WebSocketClient::Session,
             timeouts.keep_alive_pings = false;
         }
         ws_->set_option(timeouts);
+        ws_->read_message_max(options_.max_message_size);
         auto self = this->shared_from_this();
         ws_->async_handshake(url_.HostHeader(), url_.target, [self](boost::system::error_code ec) {
             if (self->ConnectStopped(ec, "WebSocket upgrade failed")) {

@@ -33,6 +33,44 @@ namespace {
 
 constexpr std::string_view kAccountKey = "Address-s201";
 
+// A wait's action carries the request the player confirmed, never the window: the window
+// stays live under the wait (its back button still closes it), and a request confirmed
+// must go out all the same.
+template <class Request>
+Action Sending(Request request, bool iconAdFlag = false) {
+    return Action::Lambda([request = std::move(request), iconAdFlag] {
+        CommonHelper::SendData(request);
+        if (iconAdFlag) {
+            PlayerManager::Instance().IconAdFlag = 1;
+        }
+    });
+}
+
+void ShowHourglass(Action done) {
+    auto glass = PanelManager::Instance().ShowPanel<UIHourglass>(
+        ENAddition::FUIHourglass::CreateGObject(), LayerEnum::Panel, 0);
+    if (glass) {
+        glass->loadCompleteCall = std::move(done);
+    }
+}
+
+void ShowRedeemLoading(Action done) {
+    auto loading = PanelManager::Instance().ShowPanel<UIRedeemLoading>(
+        ENAddition::FUIRedeemLoading::CreateGObject(), LayerEnum::Panel, 0);
+    if (loading) {
+        loading->overFunc = std::move(done);
+    }
+}
+
+void CashTenRedeem() {
+    CommonHelper::SendData(ORDER_CS_ACTIVE_REDEEM_PROTO{});
+    PanelManager::Instance().Remove(std::string("CashTen01"));
+    ORDER_CS_LIST_PROTO list;
+    list.set_mold(1);
+    CommonHelper::SendData(list);
+    PlayerManager::Instance().IconAdFlag = 1;
+}
+
 template <class View>
 void OnClick(const std::shared_ptr<View>& button, Click handler) {
     if (button && button->self) {
@@ -317,35 +355,30 @@ void UICashStep::ShowSuccessBox() {
         case 4: tip = 182; break;
         default: break;
     }
-    std::weak_ptr<FUI> weak = weak_from_this();
+    // The order the box confirms is the one shown now, whether or not the window lives on.
     UIBox::Instance()->Show(
-        tip,
-        [weak] {
-            if (auto self = std::static_pointer_cast<UICashStep>(weak.lock())) {
-                self->OnNextLoad();
-            }
-        },
-        nullptr);
+        tip, [up = UpOrderRequest()] { ShowHourglass(Sending(up)); }, nullptr);
     isShowBox = true;
 }
 
+ORDER_CS_UP_ORDER_PROTO UICashStep::UpOrderRequest() const {
+    ORDER_CS_UP_ORDER_PROTO up;
+    up.set_money(data ? data->money() : 0);
+    up.set_mold(data ? data->mold() : 0);
+    up.set_type(otherId);
+    return up;
+}
+
 void UICashStep::OnNextLoad() {
-    auto glass = PanelManager::Instance().ShowPanel<UIHourglass>(
-        ENAddition::FUIHourglass::CreateGObject(), LayerEnum::Panel, 0);
-    if (glass) {
-        glass->loadCompleteCall = Action::Of<&UICashStep::OnNextStep>(this);
+    if (data != nullptr) {
+        ShowHourglass(Sending(UpOrderRequest()));
     }
 }
 
 void UICashStep::OnNextStep() {
-    if (data == nullptr) {
-        return;
+    if (data != nullptr) {
+        CommonHelper::SendData(UpOrderRequest());
     }
-    ORDER_CS_UP_ORDER_PROTO up;
-    up.set_money(data->money());
-    up.set_mold(data->mold());
-    up.set_type(otherId);
-    CommonHelper::SendData(up);
 }
 
 void UICashStep::OnClick003() {
@@ -357,11 +390,7 @@ void UICashStep::OnClick003() {
         UITips::Instance()->ClickTips(page.s001 ? page.s001->text() : std::string(), 1);
     } else if (data->video() >= data->video_ask()) {
         if (otherId == 3) {
-            auto loading = PanelManager::Instance().ShowPanel<UIRedeemLoading>(
-                ENAddition::FUIRedeemLoading::CreateGObject(), LayerEnum::Panel, 0);
-            if (loading) {
-                loading->overFunc = Action::Of<&UICashStep::CashTenUpToStep>(this);
-            }
+            ShowRedeemLoading(Action::Lambda(CashTenRedeem));
         } else {
             SetPage(2);
         }
@@ -372,12 +401,7 @@ void UICashStep::OnClick003() {
 }
 
 void UICashStep::CashTenUpToStep() {
-    CommonHelper::SendData(ORDER_CS_ACTIVE_REDEEM_PROTO{});
-    PanelManager::Instance().Remove(std::string("CashTen01"));
-    ORDER_CS_LIST_PROTO list;
-    list.set_mold(1);
-    CommonHelper::SendData(list);
-    PlayerManager::Instance().IconAdFlag = 1;
+    CashTenRedeem();
 }
 
 void UICashStep::OnClickRedeem() {
@@ -397,42 +421,41 @@ void UICashStep::OnClickRedeem() {
     }
     StoredSettings::Instance().SetString(kAccountKey, first);
     account_ = first;
-    auto loading = PanelManager::Instance().ShowPanel<UIRedeemLoading>(
-        ENAddition::FUIRedeemLoading::CreateGObject(), LayerEnum::Panel, 0);
-    if (loading) {
-        loading->overFunc = Action::Of<&UICashStep::UpToStep>(this);
-    }
+    ShowRedeemLoading(Sending(PlaceRequest(), true));
 }
 
-void UICashStep::UpToStep() {
-    if (data == nullptr) {
-        return;
-    }
+ORDER_CS_PLACE_PROTO UICashStep::PlaceRequest() const {
     ORDER_CS_PLACE_PROTO place;
     place.set_mold(data->mold());
     place.set_money(data->money());
     place.set_address(account_);
-    CommonHelper::SendData(place);
-    PlayerManager::Instance().IconAdFlag = 1;
+    return place;
 }
 
-void UICashStep::OnClickBack() {
-    auto glass = PanelManager::Instance().ShowPanel<UIHourglass>(
-        ENAddition::FUIHourglass::CreateGObject(), LayerEnum::Panel, 0);
-    if (glass) {
-        glass->loadCompleteCall = Action::Of<&UICashStep::OnSendFunc>(this);
+void UICashStep::UpToStep() {
+    if (data != nullptr) {
+        Sending(PlaceRequest(), true)();
     }
 }
 
-void UICashStep::OnSendFunc() {
-    if (data == nullptr) {
-        return;
-    }
+ORDER_CS_REDEEM_AGAIN_PROTO UICashStep::RedeemAgainRequest() const {
     ORDER_CS_REDEEM_AGAIN_PROTO again;
     again.set_money(data->money());
     again.set_mold(data->mold());
     again.set_type(otherId);
-    CommonHelper::SendData(again);
+    return again;
+}
+
+void UICashStep::OnClickBack() {
+    if (data != nullptr) {
+        ShowHourglass(Sending(RedeemAgainRequest()));
+    }
+}
+
+void UICashStep::OnSendFunc() {
+    if (data != nullptr) {
+        CommonHelper::SendData(RedeemAgainRequest());
+    }
 }
 
 void UICashStep::OnClickAgin() {

@@ -63,6 +63,10 @@ class UICashStep : public ENAddition::FUICashStep {
     void CardVideos();
     std::string Tip(int key, int a) const;
     std::string Tip(int key, int a, int b) const;
+    // The requests of the order shown, as the player confirms them.
+    ORDER_CS_PLACE_PROTO PlaceRequest() const;
+    ORDER_CS_UP_ORDER_PROTO UpOrderRequest() const;
+    ORDER_CS_REDEEM_AGAIN_PROTO RedeemAgainRequest() const;
 
     // The payout account the player typed twice alike and confirmed; sent with the order.
     std::string account_;

@@ -118,6 +118,22 @@ void UITips::AddTipsData(int key) {
     AddTipsData(CommonHelper::GetTips(key), 1);
 }
 
+void UITips::Withdraw(const std::string& text) {
+    std::erase_if(tipsData, [&](const auto& tip) { return tip.second == text; });
+    if (curAni == nullptr || !curAni->playing() || ctrl == nullptr) {
+        return;
+    }
+    const int style = ctrl->selectedIndex();
+    if (style < 1 || static_cast<std::size_t>(style) > styleList.size()) {
+        return;
+    }
+    const auto& shown = styleList[static_cast<std::size_t>(style) - 1];
+    if (shown && shown->descText && shown->descText->text() == text) {
+        curAni->Stop();  // to its end, without its completion: the next one plays here
+        ShowTips();
+    }
+}
+
 void UITips::ShowCost(int type, int cost) {
     const std::string name = CommonHelper::GetTips(type == 1 ? 112 : 113);
     AddTipsData(fmt::format("{0}-{1}", name, cost), 1);

@@ -39,6 +39,9 @@ class UITips : public Common::FUITips {
     // "<gold or diamond name>-<cost>": type 1 names gold, any other diamonds.
     void ShowCost(int type, int cost);
     const std::vector<std::pair<int, std::string>>& GetData() const { return tipsData; }
+    // Takes back a toast of this text that no longer holds: waiting ones are dropped and
+    // one on screen ends now (the next one then plays).
+    void Withdraw(const std::string& text);
 
     void Awake(std::shared_ptr<platform::uikit::UIObject> go) override;
     void Dispose() override;

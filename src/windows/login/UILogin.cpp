@@ -248,6 +248,9 @@ void UILogin::OnGetServerConfig(const dp::http::HttpRequest& /*request*/,
     if (!response.Replied() || response.status != 200) {
         Log::Errorf("[Login] the server key request failed: {} {}", response.status,
                     response.error);
+        // Shown as the window's other failures are: the tap did something, and a
+        // later one may do better.
+        UITips::Instance()->ClickTips(127);
         return;
     }
     SetSevKey(response.body);

@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Delegate.h"
 #include "platform/core/Log.h"
+#include "platform/core/TerminalText.h"
 
 namespace diceboard::platform {
 namespace {
@@ -105,6 +107,96 @@ TEST(LogTest, WrittenLinesStartWithTheSecondsSinceStartThenTheLevel) {
     LogCapture capture;
     Log::Info("to the sink");
     EXPECT_EQ(capture.Lines().at(0).text, "to the sink");
+}
+
+TEST(LogTest, EveryLineIsOneTerminalSafeLineCutAtTheBound) {
+    const std::string longLine(kMaxLogText + 10, 'a');
+    // The cut would fall inside a three-byte character: it goes whole.
+    const std::string split = std::string(kMaxLogText - 1, 'b') + "\xe5\x90\x8d" + "z";
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"player created for a\x1b[2Jb\x07", "player created for a\\x1b[2Jb\\x07"},
+        {"Error: read failed\n", "Error: read failed"},
+        {"two\r\nlines\n\n", "two\\x0d\\x0alines"},
+        {"back\\slash \xc2\x9b C1 and \xff bad UTF-8, \xe5\x90\x8d kept",
+         "back\\\\slash \\xc2\\x9b C1 and \\xff bad UTF-8, \xe5\x90\x8d kept"},
+        {longLine, std::string(kMaxLogText, 'a') + " ... [10 more bytes cut]"},
+        {split, std::string(kMaxLogText - 1, 'b') + " ... [4 more bytes cut]"},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        std::vector<std::string> observed;
+        auto id = Log::AddObserver([&](LogLevel, std::string_view t) { observed.emplace_back(t); });
+        Log::Error(c.in);
+        Log::RemoveObserver(id);
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(capture.Lines()[0].text, c.out);
+        EXPECT_EQ(observed, std::vector<std::string>{c.out});
+    }
+    ::testing::internal::CaptureStderr();
+    Log::Error("to the terminal \x1b]0;title\x07");
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                ::testing::EndsWith("[Error] to the terminal \\x1b]0;title\\x07\n"));
+}
+
+TEST(RepeatedLinesTest, ARunOfEqualLinesIsWrittenOnceAndCounted) {
+    using std::chrono::milliseconds;
+    struct Step {
+        int ms;
+        LogLevel level;
+        const char* text;
+        std::vector<std::string> out;  // what is written at this step, "E " or "W " first
+    };
+    const LogLevel E = LogLevel::Error;
+    const LogLevel W = LogLevel::Warning;
+    const Step steps[] = {
+        {0, E, "bad frame", {"E bad frame"}},
+        {10, E, "bad frame", {}},
+        {999, E, "bad frame", {}},
+        {1000, E, "bad frame", {"E bad frame [repeated 3 more times]"}},  // a second gone
+        {1500, E, "bad frame", {}},
+        {1600, W, "bad frame", {"E bad frame [repeated 1 more time]", "W bad frame"}},
+        {1700, W, "other", {"W other"}},
+        {1800, W, "bad frame", {"W bad frame"}},  // equal to the last line only
+        {5000, W, "bad frame", {"W bad frame [repeated 1 more time]"}},
+        {5001, W, "bad frame", {}},
+    };
+    RepeatedLines repeats;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.ms);
+        std::vector<std::string> out;
+        for (const LogLine& line : repeats.Take(step.level, step.text, milliseconds(step.ms))) {
+            out.push_back((line.level == E ? "E " : "W ") + line.text);
+        }
+        EXPECT_EQ(out, step.out);
+    }
+    auto held = repeats.Flush();
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->text, "bad frame [repeated 1 more time]");
+    EXPECT_FALSE(repeats.Flush().has_value());
+
+    // Standard error gets the run so: one line, and the count before the next other line.
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 50; ++i) {
+        Log::Error("WebSocket message handler failed: sproto: truncated");
+    }
+    Log::Info("the burst is over");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    // However the run falls across seconds, every one of the 50 is in a line or a count.
+    int total = 0;
+    std::size_t at = 0;
+    while ((at = err.find("handler failed: sproto: truncated", at)) != std::string::npos) {
+        at = err.find('\n', at);
+        const std::string line =
+            err.substr(err.rfind('\n', at - 1) + 1, at - err.rfind('\n', at - 1) - 1);
+        const auto count = line.find(" [repeated ");
+        total += count == std::string::npos ? 1 : std::stoi(line.substr(count + 11));
+    }
+    EXPECT_EQ(total, 50) << err;
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 5) << err;
+    EXPECT_THAT(err, ::testing::EndsWith("[Info] the burst is over\n"));
 }
 
 TEST(LogTest, ObserversSeeEveryLineUntilRemoved) {

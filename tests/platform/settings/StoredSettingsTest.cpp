@@ -148,6 +148,48 @@ TEST_F(StoredSettingsTest, CorruptFileIsLoggedAndReadAsEmpty) {
     EXPECT_FALSE(log.Contains("corrupt"));
 }
 
+TEST_F(StoredSettingsTest, AFilePastTheSizeBoundIsRefusedLikeACorruptOneAndNeverWritten) {
+    // A well-formed file of exactly `size` bytes: one text value padded to fit.
+    auto fileOf = [](std::size_t size) {
+        const std::string frame = StoredSettings::Serialize({{"a", std::string()}});
+        return StoredSettings::Serialize({{"a", std::string(size - frame.size(), 'x')}});
+    };
+    const fs::path kept = file.string() + ".corrupt";
+    struct Case {
+        std::size_t size;
+        bool refused;
+    };
+    for (const Case c :
+         {Case{StoredSettings::kMaxFileBytes, false}, Case{StoredSettings::kMaxFileBytes + 1, true},
+          Case{StoredSettings::kMaxFileBytes * 2, true}}) {
+        SCOPED_TRACE(c.size);
+        fs::remove(kept);
+        const std::string text = fileOf(c.size);
+        ASSERT_EQ(text.size(), c.size);
+        WriteFile(text);
+        LogCapture log;
+        StoredSettings s(file);
+        EXPECT_EQ(s.HasKey("a"), !c.refused);
+        EXPECT_EQ(log.Contains(file.string() + " cannot be read (larger than " +
+                               std::to_string(StoredSettings::kMaxFileBytes) + " bytes); kept as " +
+                               kept.string()),
+                  c.refused);
+        EXPECT_EQ(fs::exists(kept), c.refused);
+        if (c.refused) {
+            s.SetInt("fresh", 1);
+            EXPECT_EQ(StoredSettings(file).GetInt("fresh"), 1);
+        }
+    }
+    // A save that would pass the bound is refused; the file keeps what it held.
+    WriteFile(StoredSettings::Serialize({{"b", 2}}));
+    StoredSettings s(file);
+    LogCapture log;
+    s.SetString("a", std::string(StoredSettings::kMaxFileBytes, 'y'));
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(log.Contains("[settings] could not save " + file.string()));
+    EXPECT_EQ(FileText(), StoredSettings::Serialize({{"b", 2}}));
+}
+
 TEST_F(StoredSettingsTest, AFileThatCannotBeReadIsKeptAsideToo) {
     // Read as a file, a directory fails the way a bad disk does, and whoever runs this.
     fs::create_directories(file / "inside");

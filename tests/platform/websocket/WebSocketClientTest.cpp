@@ -152,6 +152,44 @@ TEST(WebSocketClientTest, ADroppedConnectionIsAnUnexpectedClose) {
     EXPECT_EQ(events.closes, 0) << "an error is not followed by a close";
 }
 
+TEST(WebSocketClientTest, AFrameThatBreaksTheProtocolEndsTheConnectionWithAnError) {
+    TestServer server;
+    struct Case {
+        const char* name;
+        WsScript script;
+        std::size_t limit;
+    };
+    const Case cases[] = {
+        {"a reserved bit set", WsScript().Send(FromHex("aa")).SendRaw(FromHex("c2 01 00")), 64},
+        {"a text frame that is not UTF-8",
+         WsScript().Send(FromHex("aa")).SendRaw(FromHex("81 02 ff fe")), 64},
+        {"a message over the limit", WsScript().Send(FromHex("aa")).Send(ByteString(65, 0x11)), 64},
+        {"a message over the default limit",
+         WsScript()
+             .Send(FromHex("aa"))
+             .Send(ByteString(WebSocketOptions{}.max_message_size + 1, 1)),
+         WebSocketOptions{}.max_message_size},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.SetScript(c.script);
+        WebSocketOptions options = Quick();
+        options.max_message_size = c.limit;
+        WebSocketClient client(server.WsUrl("/"), options);
+        Recorder events;
+        events.Attach(client);
+        client.Connect();
+        ASSERT_TRUE(PollUntil([&] { return events.Ended(); }));
+        EXPECT_THAT(events.order, ElementsAre("open", "binary", "error"));
+        ASSERT_EQ(events.errors.size(), 1u);
+        EXPECT_THAT(events.errors[0], HasSubstr("WebSocket error: "));
+        EXPECT_EQ(client.State(), Closed);
+        client.Send(FromHex("bb"));  // dropped: the connection is over
+        PollIdle();
+        EXPECT_EQ(events.closes, 0);
+    }
+}
+
 TEST(WebSocketClientTest, TimeOutsSayConnectionTimedOut) {
     TestServer server;
     struct Case {

@@ -9,6 +9,7 @@
 #include "messages/ACTIVE.h"
 #include "messages/ACTIVITY.h"
 #include "messages/FRAME.h"
+#include "messages/KORVAN.h"
 #include "messages/PLAYERINFO.h"
 
 namespace diceboard::devserver {
@@ -62,6 +63,22 @@ TEST_F(DailyTest, TheLoginCarriesEachDailyRecord) {
     ASSERT_EQ(tickets.reward_list().size(), daily.ladder.size());
     EXPECT_EQ(tickets.reward_list()[2].condition(), daily.ladder[2]);
     EXPECT_EQ(tickets.ad_free_dice(), 0);
+}
+
+TEST_F(DailyTest, ASeasonedAccountStartsWithTheLaddersThirdColumnOpen) {
+    EXPECT_FALSE(start.One<ACTIVITY_SC_AD_FREE_PROTO>().HasUnlock()) << "p1 is a new player";
+    GameServer::Connection other;
+    Answers seasoned = NewPlayer(other, std::string(rules.seasonedPrefix) + "ann");
+    auto tickets = seasoned.One<ACTIVITY_SC_AD_FREE_PROTO>();
+    EXPECT_EQ(tickets.unlock(), 1);
+    EXPECT_EQ(tickets.ad_free_dice(), rules.seasonedRolls);
+    EXPECT_EQ(seasoned.One<KORVAN_SC_MAP_PROTO>().map_turn_num(), rules.seasonedLaps);
+    // The first row is reached: its third reward is paid, and the record stays unlocked.
+    ACTIVITY_CS_AD_BUY_PROTO buy;
+    buy.set_ad_free_id(1);
+    Answers paid = Send(other, buy);
+    EXPECT_EQ(paid.All<ACTIVE_SC_MONEY_ADD_PROTO>().size(), 1u);
+    EXPECT_EQ(paid.One<ACTIVITY_SC_AD_FREE_PROTO>().unlock(), 1);
 }
 
 TEST_F(DailyTest, ThePiggyBankIsEmptiedOnlyOnceItsWaitIsOverAndPaysTheBalances) {

@@ -51,6 +51,12 @@ class GuideServerTest : public DevServerTest {
     }
 };
 
+TEST_F(GuideServerTest, ASeasonedAccountStartsPastTheTutorial) {
+    EXPECT_THAT(Steps(NewPlayer("p1")), ElementsAre(1));
+    GameServer::Connection other;
+    EXPECT_THAT(Steps(NewPlayer(other, std::string(rules.seasonedPrefix) + "ann")), IsEmpty());
+}
+
 TEST_F(GuideServerTest, ANewPlayerGetsTheFirstStepAndEachReportBringsTheNext) {
     EXPECT_THAT(Steps(NewPlayer()), ElementsAre(1));
     EXPECT_THAT(Steps(Done(1)), ElementsAre(2));

@@ -174,5 +174,20 @@ TEST_F(LoginTest, RequestsBeforeALoginAndBrokenFramesAreLoggedAndNotAnswered) {
     EXPECT_THAT(logLines[3], ::testing::HasSubstr("3050 not served"));
 }
 
+TEST_F(LoginTest, AnAccountNameReachesTheLogTerminalSafeAndCut) {
+    Start();
+    NewPlayer("ann\x1b[2J\x1b]0;owned\x07");
+    GameServer::Connection other;
+    NewPlayer(other, std::string(5000, 'z'));
+    EXPECT_THAT(logLines, ::testing::Contains("player created for ann\\x1b[2J\\x1b]0;owned\\x07"));
+    for (const std::string& line : logLines) {
+        EXPECT_LE(line.size(), 2100u);
+        for (char c : line) {
+            EXPECT_GE(static_cast<unsigned char>(c), 0x20) << line;
+        }
+    }
+    EXPECT_THAT(logLines, ::testing::Contains(::testing::EndsWith(" more bytes cut]")));
+}
+
 }  // namespace
 }  // namespace diceboard::devserver

@@ -1,6 +1,8 @@
-#include "app/TerminalText.h"
+#include "platform/core/TerminalText.h"
 
-namespace diceboard::app {
+#include <fmt/format.h>
+
+namespace diceboard::platform {
 namespace {
 
 // The length of the well-formed UTF-8 sequence of two bytes or more at the start of
@@ -66,4 +68,20 @@ std::string TerminalText(std::string_view text) {
     return out;
 }
 
-}  // namespace diceboard::app
+std::string LogText(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    if (text.size() <= kMaxLogText) {
+        return TerminalText(text);
+    }
+    std::size_t keep = kMaxLogText;
+    // Back off the continuation bytes of a character the cut would split (at most three).
+    for (int i = 0; i < 3 && (static_cast<unsigned char>(text[keep]) & 0xc0) == 0x80; ++i) {
+        --keep;
+    }
+    return TerminalText(text.substr(0, keep)) +
+           fmt::format(" ... [{} more bytes cut]", text.size() - keep);
+}
+
+}  // namespace diceboard::platform
