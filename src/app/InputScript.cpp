@@ -199,8 +199,7 @@ void InputScript::Run(const Pending& pending) {
         if (target.ui) {
             // A finger lands on what lies over the object, not on the object.
             if (std::string cover = target.CoveringWindow(); !cover.empty()) {
-                Log::Errorf("[Input] tap refused at {} (covered by {})", TerminalText(rest),
-                            TerminalText(cover));
+                Log::Errorf("[Input] tap refused at {} (covered by {})", rest, cover);
                 return;
             }
             tapped = platform::uikit::UIRuntime::Get().Click(target.ui);

@@ -34,7 +34,7 @@ count() { grep -Ec -- "$2" "$1" 2>/dev/null || true; }
 # tutorial opened, and waits out the curtain between the scenes.
 close_cover() {
   local cover
-  cover=$(grep -Eo 'tap refused at .*' "$work/client.err" | tail -n 1 |
+  cover=$(grep -Eo '\[Error\] \[Input\] tap refused at .*' "$work/client.err" | tail -n 1 |
     sed -nE 's/.*\(covered by ([A-Za-z0-9]+)\)$/\1/p')
   case "$cover" in
     # The curtain, the dice and the event banner go by themselves.
@@ -43,7 +43,7 @@ close_cover() {
     Gameroom | Wheel | Slot) printf 'tap %s,viewNode,closeBtn\n' "$cover" >&4 ;;
     # A placed prop's page hides the event's button and takes a tap anywhere.
     RandomEvent)
-      if grep -Eo 'tap refused at .*' "$work/client.err" | tail -n 4 | grep -q 'doubleBtn (hidden'; then
+      if grep -Eo '\[Error\] \[Input\] tap refused at .*' "$work/client.err" | tail -n 2 | grep -q 'doubleBtn (hidden'; then
         printf 'tap RandomEvent\n' >&4
       else
         printf 'tap RandomEvent,rootNode,doubleBtn\n' >&4

@@ -207,7 +207,9 @@ TEST_F(VostrelEditorTest, LoggedErrorsReachTheSubstituteWithoutDeadlock) {
     platform::LogCapture log;
     platform::Log::Error("boom");
     Run(1.0 / 60);
-    EXPECT_TRUE(log.Contains("ReportError msg: ERROR: boom\n|->EndReportError title: ERROR"));
+    // The report's two lines arrive as one log line, its line break escaped like any
+    // control byte.
+    EXPECT_TRUE(log.Contains("ReportError msg: ERROR: boom\\x0a|->EndReportError title: ERROR"));
 }
 
 }  // namespace
