@@ -105,6 +105,15 @@ unsigned NonZeroMask(std::uint64_t word) {
     return static_cast<unsigned>(((top >> 7) * 0x0102040810204080u) >> 56);
 }
 
+// Doubles the unpacked output's room, and more if `need` asks it; returns the
+// write position `o` in the moved buffer. Rare, so kept out of the loop.
+[[gnu::noinline]] std::uint8_t* Grow(std::vector<std::uint8_t>& out, std::uint8_t* o,
+                                     std::size_t need) {
+    std::size_t written = static_cast<std::size_t>(o - out.data());
+    out.resize(2 * out.size() + need);
+    return out.data() + written;
+}
+
 }  // namespace
 
 void Pack(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& out) {
@@ -185,7 +194,10 @@ std::vector<std::uint8_t> Unpack(std::span<const std::uint8_t> input) {
     const std::uint8_t* in = input.data();
     const std::size_t size = input.size();
     std::vector<std::uint8_t> out(2 * size + kGroup);
-    std::size_t written = 0;
+    // The write position and the room's end live in locals: the byte stores
+    // could alias the vector's own pointers, which would be reloaded per group.
+    std::uint8_t* o = out.data();
+    std::uint8_t* room = o + out.size();
     std::size_t at = 0;
     while (at < size) {
         std::uint8_t header = in[at++];
@@ -198,23 +210,23 @@ std::vector<std::uint8_t> Unpack(std::span<const std::uint8_t> input) {
             if (size - at < length) {
                 throw DecodeError("sproto unpack: run ends before its bytes");
             }
-            if (out.size() - written < length) {
-                out.resize(2 * out.size() + length);
+            if (static_cast<std::size_t>(room - o) < length) {
+                o = Grow(out, o, length);
+                room = out.data() + out.size();
             }
             // Word by word: a run is a few groups long, too short to repay a
             // string move's start-up.
-            std::uint8_t* o = out.data() + written;
             for (std::size_t i = 0; i < length; i += kGroup) {
                 PutGroupWord(o + i, GroupWord(in + at + i));
             }
             at += length;
-            written += length;
+            o += length;
             continue;
         }
-        if (out.size() - written < kGroup) {
-            out.resize(2 * out.size());
+        if (static_cast<std::size_t>(room - o) < kGroup) {
+            o = Grow(out, o, kGroup);
+            room = out.data() + out.size();
         }
-        std::uint8_t* o = out.data() + written;
         if (size - at >= kGroup) {
             // Eight bytes ahead to read: the group is spread in a register.
             const Spread& spread = kSpread[header];
@@ -233,9 +245,9 @@ std::vector<std::uint8_t> Unpack(std::span<const std::uint8_t> input) {
                 o[std::countr_zero(mask)] = in[at++];
             }
         }
-        written += kGroup;
+        o += kGroup;
     }
-    out.resize(written);
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 

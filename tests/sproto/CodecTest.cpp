@@ -558,6 +558,9 @@ const LongPackCase kLongPacks[] = {
     {"zero groups unpack to eight times their packed size, then a run",
      Concat({{"00 00 00 00 00 00 00 00", 1000}, {kDense, 2}}),
      Concat({{"00", 1000}, {"ff 01", 1}, {kDense, 2}})},
+    {"zero groups, then a run longer than the room they leave",
+     Concat({{"00 00 00 00 00 00 00 00", 500}, {kDense, 256}}),
+     Concat({{"00", 500}, {"ff ff", 1}, {kDense, 256}})},
 };
 
 TEST(SprotoPacking, LongStreamsMatchTheReferenceForm) {
