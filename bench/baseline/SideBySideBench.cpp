@@ -17,6 +17,11 @@ void ReadLoginRequestBodies(const std::vector<std::uint8_t>& packed, int count);
 namespace diceboard {
 namespace {
 
+// Today's side, out of line as the earlier checkout's is.
+[[gnu::noinline]] void ReadTodaysLoginRequestBodies(const sproto::Bytes& packed, int count) {
+    bench::ReadLoginRequestBodies(packed, count);
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     std::size_t half = values.size() / 2;
@@ -36,7 +41,7 @@ void BM_ReadLoginRequestBody_SideBySide(benchmark::State& state) {
         if (earlier) {
             baseline::ReadLoginRequestBodies(packed, kReads);
         } else {
-            bench::ReadLoginRequestBodies(packed, kReads);
+            ReadTodaysLoginRequestBodies(packed, kReads);
         }
         return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kReads;
     };
