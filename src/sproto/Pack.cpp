@@ -188,9 +188,9 @@ std::vector<std::uint8_t> Pack(std::span<const std::uint8_t> input) {
 
 std::vector<std::uint8_t> Unpack(std::span<const std::uint8_t> input) {
     // Room for twice the input, which a frame or a table rarely outgrows: the
-    // buffer is taken once, zeroed, and doubles only for a stream that does.
-    // One pass: a group's place hangs on the header before it, so a second walk
-    // over the headers would cost as much as the unpacking itself.
+    // buffer is taken once, and doubles only for a stream that does. One pass:
+    // a group's place hangs on the header before it, so a second walk over the
+    // headers to size the buffer would cost as much as the unpacking itself.
     const std::uint8_t* in = input.data();
     const std::size_t size = input.size();
     std::vector<std::uint8_t> out(2 * size + kGroup);
@@ -227,24 +227,32 @@ std::vector<std::uint8_t> Unpack(std::span<const std::uint8_t> input) {
             o = Grow(out, o, kGroup);
             room = out.data() + out.size();
         }
-        if (size - at >= kGroup) {
-            // Eight bytes ahead to read: the group is spread in a register.
-            const Spread& spread = kSpread[header];
-            std::uint64_t word = GroupWord(in + at);
-            word ^= (word ^ (word << 32)) & spread.step[0];
-            word ^= (word ^ (word << 16)) & spread.step[1];
-            word ^= (word ^ (word << 8)) & spread.step[2];
-            PutGroupWord(o, word & spread.keep);
-            at += kMaskBytes[header];
+        // The group's bytes come first in `word`, whatever follows them; the
+        // spread puts them in their places and clears the rest.
+        const std::size_t left = size - at;
+        std::uint64_t word = 0;
+        if (left >= kGroup) {
+            word = GroupWord(in + at);
         } else {
-            // Near the end: only the announced bytes are read, into the zeroed buffer.
-            if (size - at < kMaskBytes[header]) {
+            if (left < kMaskBytes[header]) {
                 throw DecodeError("sproto unpack: stream ends inside a group");
             }
-            for (unsigned mask = header; mask != 0; mask &= mask - 1) {
-                o[std::countr_zero(mask)] = in[at++];
+            if (left > 0 && size >= kGroup) {
+                // Near the end: the input's last eight bytes, moved down.
+                word = GroupWord(in + size - kGroup) >> (8 * (kGroup - left));
+            } else {
+                // A stream shorter than a group: what there is, byte by byte.
+                for (std::size_t i = 0; i < left; ++i) {
+                    word |= static_cast<std::uint64_t>(in[at + i]) << (8 * i);
+                }
             }
         }
+        const Spread& spread = kSpread[header];
+        word ^= (word ^ (word << 32)) & spread.step[0];
+        word ^= (word ^ (word << 16)) & spread.step[1];
+        word ^= (word ^ (word << 8)) & spread.step[2];
+        PutGroupWord(o, word & spread.keep);
+        at += kMaskBytes[header];
         o += kGroup;
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
