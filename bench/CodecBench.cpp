@@ -55,7 +55,10 @@ void BM_PackLoginRequest(benchmark::State& state) {
 BENCHMARK(BM_PackLoginRequest);
 
 void BM_ReadLoginRequestBody(benchmark::State& state) {
-    bench::ReadLoginRequestBody(state);
+    sproto::Bytes packed = bench::PackedLoginRequestBody();
+    for (auto _ : state) {
+        bench::ReadLoginRequestBody(packed);
+    }
 }
 BENCHMARK(BM_ReadLoginRequestBody);
 

@@ -2,7 +2,7 @@
 
 // The login request body read: unpack the body, then build its record. One
 // definition for the case of today's codec and for the same case built against
-// an earlier checkout (baseline/), so that the two runs measure the same work.
+// an earlier checkout (baseline/), so that both measure the same work.
 #include <benchmark/benchmark.h>
 
 #include "messages/LOGIN.h"
@@ -19,11 +19,18 @@ inline LOGIN_CS_PROTO LoginRequest() {
     return login;
 }
 
-inline void ReadLoginRequestBody(benchmark::State& state) {
-    sproto::Bytes packed = sproto::Pack(LoginRequest().encode());
-    for (auto _ : state) {
-        sproto::Bytes plain = sproto::Unpack(packed);
-        benchmark::DoNotOptimize(LOGIN_CS_PROTO(plain));
+inline sproto::Bytes PackedLoginRequestBody() {
+    return sproto::Pack(LoginRequest().encode());
+}
+
+inline void ReadLoginRequestBody(const sproto::Bytes& packed) {
+    sproto::Bytes plain = sproto::Unpack(packed);
+    benchmark::DoNotOptimize(LOGIN_CS_PROTO(plain));
+}
+
+inline void ReadLoginRequestBodies(const sproto::Bytes& packed, int count) {
+    for (int i = 0; i < count; ++i) {
+        ReadLoginRequestBody(packed);
     }
 }
 

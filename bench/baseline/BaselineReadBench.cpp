@@ -1,14 +1,19 @@
-// The login request body read of the earlier checkout; compiled into its own
-// namespace with that checkout's headers, it runs beside today's case.
+// The login request body read of the earlier checkout, compiled with that
+// checkout's headers into a namespace of its own. It is reached through the
+// plain functions below, whose namespace the renaming leaves alone.
+#include <cstdint>
+#include <vector>
+
 #include "../LoginRead.h"
 
-namespace diceboard {
-namespace {
+namespace baseline {
 
-void BM_ReadLoginRequestBody_Baseline(benchmark::State& state) {
-    bench::ReadLoginRequestBody(state);
+std::vector<std::uint8_t> PackedLoginRequestBody() {
+    return diceboard::bench::PackedLoginRequestBody();
 }
-BENCHMARK(BM_ReadLoginRequestBody_Baseline);
 
-}  // namespace
-}  // namespace diceboard
+void ReadLoginRequestBodies(const std::vector<std::uint8_t>& packed, int count) {
+    diceboard::bench::ReadLoginRequestBodies(packed, count);
+}
+
+}  // namespace baseline

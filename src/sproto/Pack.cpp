@@ -105,6 +105,15 @@ unsigned NonZeroMask(std::uint64_t word) {
     return static_cast<unsigned>(((top >> 7) * 0x0102040810204080u) >> 56);
 }
 
+// Doubles the unpacked output's room, and more if `need` asks it; returns the
+// write position `o` in the moved buffer. Rare, so kept out of the loop.
+[[gnu::noinline]] std::uint8_t* Grow(std::vector<std::uint8_t>& out, std::uint8_t* o,
+                                     std::size_t need) {
+    std::size_t written = static_cast<std::size_t>(o - out.data());
+    out.resize(2 * out.size() + need);
+    return out.data() + written;
+}
+
 }  // namespace
 
 void Pack(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& out) {
@@ -179,13 +188,16 @@ std::vector<std::uint8_t> Pack(std::span<const std::uint8_t> input) {
 
 std::vector<std::uint8_t> Unpack(std::span<const std::uint8_t> input) {
     // Room for twice the input, which a frame or a table rarely outgrows: the
-    // buffer is taken once, zeroed, and doubles only for a stream that does.
-    // One pass: a group's place hangs on the header before it, so a second walk
-    // over the headers would cost as much as the unpacking itself.
+    // buffer is taken once, and doubles only for a stream that does. One pass:
+    // a group's place hangs on the header before it, so a second walk over the
+    // headers to size the buffer would cost as much as the unpacking itself.
     const std::uint8_t* in = input.data();
     const std::size_t size = input.size();
     std::vector<std::uint8_t> out(2 * size + kGroup);
-    std::size_t written = 0;
+    // The write position and the room's end live in locals: the byte stores
+    // could alias the vector's own pointers, which would be reloaded per group.
+    std::uint8_t* o = out.data();
+    std::uint8_t* room = o + out.size();
     std::size_t at = 0;
     while (at < size) {
         std::uint8_t header = in[at++];
@@ -198,44 +210,52 @@ std::vector<std::uint8_t> Unpack(std::span<const std::uint8_t> input) {
             if (size - at < length) {
                 throw DecodeError("sproto unpack: run ends before its bytes");
             }
-            if (out.size() - written < length) {
-                out.resize(2 * out.size() + length);
+            if (static_cast<std::size_t>(room - o) < length) {
+                o = Grow(out, o, length);
+                room = out.data() + out.size();
             }
             // Word by word: a run is a few groups long, too short to repay a
             // string move's start-up.
-            std::uint8_t* o = out.data() + written;
             for (std::size_t i = 0; i < length; i += kGroup) {
                 PutGroupWord(o + i, GroupWord(in + at + i));
             }
             at += length;
-            written += length;
+            o += length;
             continue;
         }
-        if (out.size() - written < kGroup) {
-            out.resize(2 * out.size());
+        if (static_cast<std::size_t>(room - o) < kGroup) {
+            o = Grow(out, o, kGroup);
+            room = out.data() + out.size();
         }
-        std::uint8_t* o = out.data() + written;
-        if (size - at >= kGroup) {
-            // Eight bytes ahead to read: the group is spread in a register.
-            const Spread& spread = kSpread[header];
-            std::uint64_t word = GroupWord(in + at);
-            word ^= (word ^ (word << 32)) & spread.step[0];
-            word ^= (word ^ (word << 16)) & spread.step[1];
-            word ^= (word ^ (word << 8)) & spread.step[2];
-            PutGroupWord(o, word & spread.keep);
-            at += kMaskBytes[header];
+        // The group's bytes come first in `word`, whatever follows them; the
+        // spread puts them in their places and clears the rest.
+        const std::size_t left = size - at;
+        std::uint64_t word = 0;
+        if (left >= kGroup) {
+            word = GroupWord(in + at);
         } else {
-            // Near the end: only the announced bytes are read, into the zeroed buffer.
-            if (size - at < kMaskBytes[header]) {
+            if (left < kMaskBytes[header]) {
                 throw DecodeError("sproto unpack: stream ends inside a group");
             }
-            for (unsigned mask = header; mask != 0; mask &= mask - 1) {
-                o[std::countr_zero(mask)] = in[at++];
+            if (left > 0 && size >= kGroup) {
+                // Near the end: the input's last eight bytes, moved down.
+                word = GroupWord(in + size - kGroup) >> (8 * (kGroup - left));
+            } else {
+                // A stream shorter than a group: what there is, byte by byte.
+                for (std::size_t i = 0; i < left; ++i) {
+                    word |= static_cast<std::uint64_t>(in[at + i]) << (8 * i);
+                }
             }
         }
-        written += kGroup;
+        const Spread& spread = kSpread[header];
+        word ^= (word ^ (word << 32)) & spread.step[0];
+        word ^= (word ^ (word << 16)) & spread.step[1];
+        word ^= (word ^ (word << 8)) & spread.step[2];
+        PutGroupWord(o, word & spread.keep);
+        at += kMaskBytes[header];
+        o += kGroup;
     }
-    out.resize(written);
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 

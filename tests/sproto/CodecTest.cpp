@@ -457,30 +457,40 @@ TEST(SprotoPacking, UnpacksToWholeGroups) {
     }
 }
 
-// Every group mask (0xff heads a run instead), with distinct bytes: the group at
-// the end of the stream, before a single byte, and before a whole dense group,
-// whose bytes must not leak into it. A byte that the mask names may itself be zero.
+// Every group mask (0xff heads a run instead), with distinct bytes: alone or
+// behind a whole dense group, and at the end of the stream, before a single byte,
+// or before a whole dense group, whose bytes must not leak into it. A byte that
+// the mask names may itself be zero.
 TEST(SprotoPacking, EveryMaskPutsItsBytesInTheirPlaces) {
+    const char* leaders[] = {"", "ff 00 b1 b2 b3 b4 b5 b6 b7 b8"};
     const char* followers[] = {"", "00", "ff 00 a1 a2 a3 a4 a5 a6 a7 a8"};
-    for (const char* follower : followers) {
-        Bytes tail = FromHex(follower);
-        Bytes tailPlain = Unpack(tail);
-        for (unsigned mask = 0; mask < 0xff; ++mask) {
-            for (std::uint8_t first : {std::uint8_t{0x31}, std::uint8_t{0}}) {
-                Bytes packed{static_cast<std::uint8_t>(mask)};
-                Bytes plain(8, 0);
-                std::uint8_t next = first;
-                for (int i = 0; i < 8; ++i) {
-                    if (mask & (1u << i)) {
-                        packed.push_back(next);
-                        plain[i] = next;
-                        next = static_cast<std::uint8_t>(0x41 + i);
+    for (const char* leader : leaders) {
+        for (const char* follower : followers) {
+            Bytes lead = FromHex(leader);
+            Bytes tail = FromHex(follower);
+            Bytes leadPlain = Unpack(lead);
+            Bytes tailPlain = Unpack(tail);
+            for (unsigned mask = 0; mask < 0xff; ++mask) {
+                for (std::uint8_t first : {std::uint8_t{0x31}, std::uint8_t{0}}) {
+                    Bytes packed = lead;
+                    packed.push_back(static_cast<std::uint8_t>(mask));
+                    Bytes plain = leadPlain;
+                    plain.resize(plain.size() + 8, 0);
+                    std::uint8_t* group = plain.data() + leadPlain.size();
+                    std::uint8_t next = first;
+                    for (int i = 0; i < 8; ++i) {
+                        if (mask & (1u << i)) {
+                            packed.push_back(next);
+                            group[i] = next;
+                            next = static_cast<std::uint8_t>(0x41 + i);
+                        }
                     }
+                    packed.insert(packed.end(), tail.begin(), tail.end());
+                    plain.insert(plain.end(), tailPlain.begin(), tailPlain.end());
+                    EXPECT_EQ(ToHex(Unpack(packed)), ToHex(plain))
+                        << "mask " << mask << " after '" << leader << "' before '" << follower
+                        << "'";
                 }
-                packed.insert(packed.end(), tail.begin(), tail.end());
-                plain.insert(plain.end(), tailPlain.begin(), tailPlain.end());
-                EXPECT_EQ(ToHex(Unpack(packed)), ToHex(plain))
-                    << "mask " << mask << " before '" << follower << "'";
             }
         }
     }
@@ -558,6 +568,9 @@ const LongPackCase kLongPacks[] = {
     {"zero groups unpack to eight times their packed size, then a run",
      Concat({{"00 00 00 00 00 00 00 00", 1000}, {kDense, 2}}),
      Concat({{"00", 1000}, {"ff 01", 1}, {kDense, 2}})},
+    {"zero groups, then a run longer than the room they leave",
+     Concat({{"00 00 00 00 00 00 00 00", 500}, {kDense, 256}}),
+     Concat({{"00", 500}, {"ff ff", 1}, {kDense, 256}})},
 };
 
 TEST(SprotoPacking, LongStreamsMatchTheReferenceForm) {
@@ -599,13 +612,13 @@ TEST(SprotoPacking, RoundTripsRandomInput) {
 
 TEST(SprotoPacking, TruncatedStreamsThrowDecodeError) {
     const char* cases[] = {
-        "ff",                             // run without its count
-        "ff 00 01 02 03",                 // run shorter than its group
-        "ff 01 01 02 03 04 05 06 07 08",  // second group missing
-        "03 01",                          // mask announces two bytes, one follows
-        "5d 01 a4 0f 01",                 // heartbeat answer cut inside its group
+        "ff",                                   // run without its count
+        "ff 00 01 02 03",                       // run shorter than its group
+        "ff 01 01 02 03 04 05 06 07 08",        // second group missing
+        "03 01",                                // mask announces two bytes, one follows
+        "5d 01 a4 0f 01",                       // heartbeat answer cut inside its group
         "ff 00 01 02 03 04 05 06 07 08 03 01",  // a whole run, then a group cut short
-        "00 00 ff",                              // zero groups, then a run without its count
+        "00 00 ff",                             // zero groups, then a run without its count
     };
     for (const char* hex : cases) {
         EXPECT_THROW(Unpack(FromHex(hex)), DecodeError) << hex;
