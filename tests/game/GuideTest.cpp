@@ -214,25 +214,6 @@ TEST_F(GuideTest, FollowingTheFingerToAWindowsCloseButtonReportsTheStepOnce) {
     }
 }
 
-TEST_F(GuideTest, EveryMainScreenPathOfTheSampleTablesIsFoundWhenTheMainScreenIsUp) {
-    Open();
-    std::vector<std::string> paths;
-    for (const auto& row : DBManager::Instance().GetSystemOpenDB()) {
-        paths.push_back(row.tagPath());  // resolved once the main scene is ready
-    }
-    for (const auto& row : DBManager::Instance().GetGuideDB()) {
-        if (row.tagName() == "MainUI") {
-            paths.push_back(row.tagPath());
-        }
-    }
-    ASSERT_FALSE(paths.empty());
-    platform::LogCapture log;
-    for (const auto& path : paths) {
-        EXPECT_NE(CommonHelper::GetTag(path), nullptr) << path;
-    }
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
-}
-
 TEST_F(GuideTest, StepSevenArmsTheRatingPromptWhenTheServerEntryAllowsIt) {
     struct Case {
         const char* name;

@@ -143,10 +143,8 @@ void GuideManager::OnExecuteGuide() {
 void GuideManager::SendCall() {
     // Only a pending step is reported: a tap on the close button of a step's window
     // closes it, which completes the step, and the tap would then report it again.
-    if (isGuide) {
-        if (cfgData) {
-            proto->set_guide(cfgData->key());
-        }
+    if (isGuide && cfgData) {
+        proto->set_guide(cfgData->key());
         CommonHelper::SendData(*proto);
     }
     isGuide = false;

@@ -65,11 +65,14 @@ TEST_F(GuideServerTest, ANewPlayerGetsTheFirstStepAndEachReportBringsTheNext) {
 
 TEST_F(GuideServerTest, AReportOfAnotherStepIsLoggedAndChangesNothing) {
     NewPlayer();
+    logLines.clear();
     Done(1);
+    EXPECT_THAT(logLines, ElementsAre("p1 finishes tutorial step 1"));
     EXPECT_THAT(Steps(Done(4)), IsEmpty());
     EXPECT_EQ(Player().guideStep, 2);
     EXPECT_THAT(Steps(Login()), ElementsAre(2)) << "a login sends the step the player is on";
-    EXPECT_FALSE(logLines.empty());
+    EXPECT_THAT(logLines, ElementsAre("p1 finishes tutorial step 1",
+                                      "tutorial step 4 reported while on step 2", "p1 logs in"));
 }
 
 TEST(WebHostRepliesTest, TheFlagAndThePromotionHaveTheShapesTheClientReads) {
