@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
 
@@ -212,6 +213,22 @@ void AddLayout(Planner& plan, const fs::path& layout) {
     }
 }
 
+// A node template's sprites name their images by asset path.
+void AddTemplate(Planner& plan, const fs::path& file) {
+    const std::string from = file.string();
+    const std::string text = ReadFile(file);
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text.data(), text.size())) {
+        throw PlanError(from + ": not XML");
+    }
+    for (const pugi::xpath_node& found : doc.select_nodes("//sprite[@image]")) {
+        const std::string image = found.node().attribute("image").value();
+        if (!image.empty()) {
+            plan.Picture(image, 1, 1, from);
+        }
+    }
+}
+
 // The rows of one table of a folder as column -> cell text; none when the folder has
 // no source of that table.
 std::vector<std::map<std::string, std::string>> Rows(const fs::path& folder,
@@ -306,6 +323,9 @@ std::map<std::string, std::string> PlanStandIns(const PlanInputs& inputs) {
     Planner plan;
     for (const auto& layout : inputs.layouts) {
         AddLayout(plan, layout);
+    }
+    for (const auto& file : inputs.templates) {
+        AddTemplate(plan, file);
     }
     for (const auto& folder : inputs.tableFolders) {
         AddTables(plan, folder, inputs.languages);

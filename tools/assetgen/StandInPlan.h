@@ -20,11 +20,13 @@ struct PlanInputs {
     // Folders of table sources (CSV); the tables that name assets are read from each
     // folder that has them.
     std::vector<std::filesystem::path> tableFolders;
+    // Scene node templates (".prefab"); the images their sprites name.
+    std::vector<std::filesystem::path> templates;
     // The language folders of the board's localised event pictures ("br", ...).
     std::vector<std::string> languages;
 };
 
-// Every asset the layouts, the tables and the client's code address by path, as the
+// Every asset the layouts, the node templates, the tables and the client's code address, as the
 // stand-in file for it: asset path ("Assets/Res/...") -> the file's bytes.
 std::map<std::string, std::string> PlanStandIns(const PlanInputs& inputs);
 

@@ -3,12 +3,14 @@
 // client's code address, the smallest file of its kind that its loader accepts.
 //
 //   assetgen --out-dir ROOT --manifest FILE [--shipped DIR] [--languages a,b,...]
-//            [--tables DIR]... LAYOUT...
+//            [--templates DIR] [--tables DIR]... LAYOUT...
 //
 // Files go to ROOT/<asset path>. DIR is the shipped tree of "Assets/Res": an asset that
 // it holds is real and gets no stand-in. FILE lists the stand-ins written, one asset
 // path a line; a stand-in of the previous run that is no longer asked for is removed.
+// The node templates are the ".prefab" files below the --templates folder.
 // A source that names an asset of an unknown kind stops with the file and exit status 1.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,7 +32,7 @@ constexpr std::string_view kResPrefix = "Assets/Res/";
 
 int Usage() {
     std::cerr << "usage: assetgen --out-dir ROOT --manifest FILE [--shipped DIR] "
-                 "[--languages a,b,...] [--tables DIR]... LAYOUT...\n";
+                 "[--languages a,b,...] [--templates DIR] [--tables DIR]... LAYOUT...\n";
     return 2;
 }
 
@@ -68,13 +70,13 @@ std::set<std::string> ReadManifest(const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path outDir, manifest, shipped;
+    fs::path outDir, manifest, shipped, templates;
     PlanInputs inputs;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--out-dir" || arg == "--manifest" || arg == "--shipped" ||
-            arg == "--languages" || arg == "--tables") {
+            arg == "--languages" || arg == "--templates" || arg == "--tables") {
             const char* v = value();
             if (v == nullptr) {
                 return Usage();
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
                 shipped = v;
             } else if (arg == "--languages") {
                 inputs.languages = SplitComma(v);
+            } else if (arg == "--templates") {
+                templates = v;
             } else {
                 inputs.tableFolders.emplace_back(v);
             }
@@ -100,6 +104,14 @@ int main(int argc, char** argv) {
         return Usage();
     }
     try {
+        if (!templates.empty()) {
+            for (const auto& entry : fs::recursive_directory_iterator(templates)) {
+                if (entry.is_regular_file() && entry.path().extension() == ".prefab") {
+                    inputs.templates.push_back(entry.path());
+                }
+            }
+            std::sort(inputs.templates.begin(), inputs.templates.end());
+        }
         const auto files = PlanStandIns(inputs);
         std::set<std::string> written;
         for (const auto& [asset, bytes] : files) {

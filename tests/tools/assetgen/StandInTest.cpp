@@ -220,6 +220,13 @@ TEST_F(StandInPlanTest, EveryAssetOfTheLayoutsTheTablesAndTheCodeGetsOneFile) {
   </skeleton>
   <skeleton name="outline"><animation name="spin" duration="1"/></skeleton>
 )"));
+    WriteFile(dir / "Prefabs/Map/Cell.prefab", R"(<node name="Cell">
+  <sprite order="200" image="Assets/Res/AtlasRes/Map/frame.png"/>
+  <node name="Icon"><sprite/></node>
+  <node name="Deep"><node name="Shadow"><sprite image="Assets/Res/Sprites/shadow.jpg"/></node></node>
+</node>
+)");
+    in.templates.push_back(dir / "Prefabs/Map/Cell.prefab");
     Table("DB", "MapsDB", "id,maps,check,minecraft,event_id\n1,1,1,0,1\n2,1,2,2,10\n");
     Table("DB", "EventDB", "id,event_name\n1,Start\n3,Turntable\n");
     Table("DB", "PropDB", "id,prop_id\n1,100001\n");
@@ -238,6 +245,8 @@ TEST_F(StandInPlanTest, EveryAssetOfTheLayoutsTheTablesAndTheCodeGetsOneFile) {
         "Assets/Res/UI/Lobby/Lobby_dice.wav",
         "Assets/Res/UI/Lobby/Lobby_song.mp3",
         "Assets/Res/UI/Lobby/Lobby_god_SkeletonData.asset",
+        "Assets/Res/AtlasRes/Map/frame.png",
+        "Assets/Res/Sprites/shadow.jpg",
         "Assets/Res/AtlasRes/Map/event/Event3.png",
         "Assets/Res/AtlasRes/Map/event/Event10.png",
         "Assets/Res/AtlasRes/Map/event/br/Event10.png",
