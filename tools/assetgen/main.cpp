@@ -122,7 +122,9 @@ int main(int argc, char** argv) {
             written.insert(asset);
         }
         for (const auto& old : ReadManifest(manifest)) {
-            if (!written.contains(old) && old.rfind(kResPrefix, 0) == 0) {
+            // One that the shipped tree now holds is its copy: it stays.
+            if (!written.contains(old) && old.rfind(kResPrefix, 0) == 0 &&
+                !Shipped(shipped, old)) {
                 std::error_code ec;
                 fs::remove(outDir / old, ec);
             }
