@@ -228,8 +228,8 @@ std::string SkeletonFile(const platform::uikit::SkeletonDescription& skeleton) {
         }
         out += ">\n";
         for (const auto& event : animation.events) {
-            out += "    <event name=\"" + Escaped(event.name) + "\" time=\"" +
-                   Number(event.time) + "\"/>\n";
+            out += "    <event name=\"" + Escaped(event.name) + "\" time=\"" + Number(event.time) +
+                   "\"/>\n";
         }
         out += "  </animation>\n";
     }

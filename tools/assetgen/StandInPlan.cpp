@@ -31,8 +31,8 @@ const char* const kBoardBackground = "Assets/Res/Sprites/Map/Skin/01/skin01.jpg"
 // The cell styles of the skin picker, numbered from 1.
 constexpr int kCellStyles = 6;
 std::string TilePicture(int style, int colour) {
-    return "Assets/Res/AtlasRes/Map/tile/" + std::to_string(style) + "_" +
-           std::to_string(colour) + ".png";
+    return "Assets/Res/AtlasRes/Map/tile/" + std::to_string(style) + "_" + std::to_string(colour) +
+           ".png";
 }
 std::string EventPicture(const std::string& id) {
     return "Assets/Res/AtlasRes/Map/event/Event" + id + ".png";

@@ -123,8 +123,7 @@ int main(int argc, char** argv) {
         }
         for (const auto& old : ReadManifest(manifest)) {
             // One that the shipped tree now holds is its copy: it stays.
-            if (!written.contains(old) && old.rfind(kResPrefix, 0) == 0 &&
-                !Shipped(shipped, old)) {
+            if (!written.contains(old) && old.rfind(kResPrefix, 0) == 0 && !Shipped(shipped, old)) {
                 std::error_code ec;
                 fs::remove(outDir / old, ec);
             }

@@ -109,12 +109,10 @@ std::string Unstore(const std::string& z) {
         last = (z[at] & 1) != 0;
         EXPECT_EQ(z[at] & 6, 0) << "not a stored block";
         const std::size_t n = static_cast<unsigned char>(z[at + 1]) |
-                              static_cast<std::size_t>(static_cast<unsigned char>(z[at + 2]))
-                                  << 8;
-        const std::size_t complement = static_cast<unsigned char>(z[at + 3]) |
-                                       static_cast<std::size_t>(
-                                           static_cast<unsigned char>(z[at + 4]))
-                                           << 8;
+                              static_cast<std::size_t>(static_cast<unsigned char>(z[at + 2])) << 8;
+        const std::size_t complement =
+            static_cast<unsigned char>(z[at + 3]) |
+            static_cast<std::size_t>(static_cast<unsigned char>(z[at + 4])) << 8;
         EXPECT_EQ(n ^ complement, 0xffffU);
         out.append(z, at + 5, n);
         at += 5 + n;
@@ -276,15 +274,15 @@ TEST_F(StandInPlanTest, EveryAssetOfTheLayoutsTheTablesAndTheCodeGetsOneFile) {
     EXPECT_EQ(Be32(atlas[0].second, 0), 310U);
     EXPECT_EQ(Be32(atlas[0].second, 4), 500U);
     // A package skeleton carries the layout's animations and events.
-    auto god = SkeletonAsset::Parse(files.at("Assets/Res/UI/Lobby/Lobby_god_SkeletonData.asset"),
-                                    "god");
+    auto god =
+        SkeletonAsset::Parse(files.at("Assets/Res/UI/Lobby/Lobby_god_SkeletonData.asset"), "god");
     ASSERT_NE(god, nullptr);
     ASSERT_NE(god->FindAnimation("manmon"), nullptr);
     ASSERT_EQ(god->FindAnimation("manmon")->events.size(), 1U);
     EXPECT_EQ(god->FindAnimation("manmon")->events[0].name, "best");
     // The board's target highlight plays these two.
-    auto choice = SkeletonAsset::Parse(files.at("Assets/Res/Effect/choice_SkeletonData.asset"),
-                                       "choice");
+    auto choice =
+        SkeletonAsset::Parse(files.at("Assets/Res/Effect/choice_SkeletonData.asset"), "choice");
     ASSERT_NE(choice, nullptr);
     EXPECT_NE(choice->FindAnimation("Choice"), nullptr);
     EXPECT_NE(choice->FindAnimation("Confirm"), nullptr);
@@ -356,12 +354,12 @@ class BuildAssetRootTest : public ::testing::Test {
     void LoadWhole(const fs::path& layout) {
         const std::string package = layout.parent_path().filename().string();
         const std::string prefix = "Assets/Res/UI/" + package + "/" + package;
-        auto loaded = UIPackage::AddPackage(
-            ReadFile(layout), prefix,
-            [](const std::string& name, const std::string& ext, ResourceType type,
-               DestroyMethod& destroy) {
-                return UIPackageManager::Instance().CustomLoad(name, ext, type, destroy);
-            });
+        auto loaded = UIPackage::AddPackage(ReadFile(layout), prefix,
+                                            [](const std::string& name, const std::string& ext,
+                                               ResourceType type, DestroyMethod& destroy) {
+                                                return UIPackageManager::Instance().CustomLoad(
+                                                    name, ext, type, destroy);
+                                            });
         ASSERT_NE(loaded, nullptr);
         registered_.push_back(loaded->name());
         const PackageDescription& d = loaded->description();
@@ -379,11 +377,11 @@ class BuildAssetRootTest : public ::testing::Test {
             }
             DestroyMethod destroy;
             fs::path file(skeleton.file);
-            auto data = UIPackageManager::Instance().CustomLoad(
-                prefix + "_" + file.stem().string(), file.extension().string(),
-                ResourceType::Skeleton, destroy);
-            auto* own = std::any_cast<std::shared_ptr<const platform::skeleton::SkeletonData>>(
-                &data);
+            auto data = UIPackageManager::Instance().CustomLoad(prefix + "_" + file.stem().string(),
+                                                                file.extension().string(),
+                                                                ResourceType::Skeleton, destroy);
+            auto* own =
+                std::any_cast<std::shared_ptr<const platform::skeleton::SkeletonData>>(&data);
             ASSERT_NE(own, nullptr) << skeleton.file;
             for (const auto& animation : skeleton.animations) {
                 const auto* found = (*own)->FindAnimation(animation.name);
@@ -442,8 +440,7 @@ TEST_F(BuildAssetRootTest, AFileThatIsReallyMissingIsStillReported) {
     const fs::path root = mkdtemp(pattern);
     const fs::path common = "Assets/Res/UI/Common";
     fs::create_directories(root / common);
-    fs::copy(fs::path(DICEBOARD_ASSET_ROOT) / common, root / common,
-             fs::copy_options::recursive);
+    fs::copy(fs::path(DICEBOARD_ASSET_ROOT) / common, root / common, fs::copy_options::recursive);
     ASSERT_TRUE(fs::remove(root / common / "Common_atlas0.png"));
     platform::AssetManager::Instance().SetRoot(root);
 
