@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The demo that scripts/run plays, as it stands, against the dev server: it must run to
-# its end with a log free of errors, and the server must take each tutorial step the
-# demo follows exactly once. Every [Error] line of the client is a fault (a missing
-# asset, a window looked up that is not open, a message nobody expected), with one
-# exception listed below.
-# Usage: executable_demo.sh DICEBOARD DEVSERVER INPUT
+# An input script of scripts/ (the demo that scripts/run plays, say), as it stands,
+# against the dev server: it must run to its end with a log free of errors, and the
+# server must see the tutorial steps the script follows finished in this order, each
+# once, and no report of a step the player is not on. Every [Error] line of the client
+# is a fault (a missing asset, a window looked up that is not open, a message nobody
+# expected, a tap or a wait of the script that failed), with one exception listed below.
+# Usage: executable_demo.sh DICEBOARD DEVSERVER INPUT [STEP...]
 set -euo pipefail
 client=$1
 server=$2
 input=$3
+shift 3
+steps="$*"
 source "$(dirname "$0")/executable_common.sh"
 
 # The feature rules look up each feature's entry when the main screen is ready; the
@@ -36,13 +39,11 @@ if [ -n "$errors" ]; then
   exit 1
 fi
 
-# The demo follows the tutorial's first four steps: each reported once, none refused.
 if grep -E 'tutorial step [0-9]+ reported' "$work/server.out" "$work/server.err" >&2; then
   fail "the server refused a tutorial report" server
 fi
-for step in 1 2 3 4; do
-  count=$(grep -c "finishes tutorial step $step\$" "$work/server.err" "$work/server.out" |
-    awk -F: '{ n += $NF } END { print n + 0 }')
-  [ "$count" -eq 1 ] || fail "tutorial step $step finished $count times, not once" server
-done
-echo "executable demo: ok"
+finished=$(cat "$work/server.out" "$work/server.err" |
+  sed -n 's/.* finishes tutorial step \([0-9]*\)$/\1/p' | tr '\n' ' ' | sed 's/ $//')
+[ "$finished" = "$steps" ] ||
+  fail "tutorial steps finished: \"$finished\", not \"$steps\"" server
+echo "executable input $(basename "$input"): ok"

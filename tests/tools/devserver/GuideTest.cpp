@@ -56,7 +56,9 @@ TEST_F(GuideServerTest, ANewPlayerGetsTheFirstStepAndEachReportBringsTheNext) {
     EXPECT_THAT(Steps(Done(1)), ElementsAre(2));
     EXPECT_THAT(Steps(Done(2)), ElementsAre(3));
     EXPECT_THAT(Steps(Done(3)), ElementsAre(5));
+    logLines.clear();
     EXPECT_THAT(Steps(Done(3)), ElementsAre(6)) << "step 5 is reported with its target's key";
+    EXPECT_THAT(logLines, ElementsAre("p1 finishes tutorial step 5"));
     EXPECT_THAT(Steps(Done(6)), ElementsAre(7)) << "past the last row: the tutorial ends";
     EXPECT_EQ(Player().guideStep, 7);
     EXPECT_THAT(Steps(Login()), IsEmpty());
