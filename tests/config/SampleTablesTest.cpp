@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/BoardCells.h"
 #include "config/DBManager.h"
 #include "config/TableLookup.h"
 #include "platform/assets/AssetManager.h"
@@ -284,6 +285,30 @@ TEST_P(SampleTablesTest, FormatTextsHoldNoMorePlaceholdersThanTheirValues) {
                                     [](unsigned char c) { return std::isdigit(c); }))
                 << "step " << g.key();
         }
+    }
+}
+
+// The build's asset root has a picture for every tile and cell event that the rows ask
+// the board for, in each of the skin picker's tile sets.
+TEST_P(SampleTablesTest, EveryBoardPictureTheRowsNameIsInTheAssetRoot) {
+    constexpr int kTileSets = 6;
+    std::set<std::string> paths;
+    for (const MapsDB& cell : db().GetMapsDB()) {
+        for (int set = 1; set <= kTileSets; ++set) {
+            paths.insert(BoardCells::TilePicture(std::to_string(set), cell.minecraft()));
+        }
+        if (auto picture = BoardCells::EventPicture(cell.event_id(), GetParam().lang)) {
+            paths.insert(*picture);
+        }
+    }
+    for (const EventDB& event : db().GetEventDB()) {
+        if (auto picture = BoardCells::EventPicture(event.id(), GetParam().lang)) {
+            paths.insert(*picture);
+        }
+    }
+    ASSERT_GT(paths.size(), static_cast<std::size_t>(kTileSets));
+    for (const auto& path : paths) {
+        EXPECT_TRUE(platform::AssetManager::Instance().Contains(path)) << path;
     }
 }
 

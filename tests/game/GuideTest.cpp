@@ -216,9 +216,40 @@ TEST_F(GuideTest, ACashStepWaitsForTheBalanceOnTheMainScreen) {
     EXPECT_FALSE(OverlayShown());
     Balance(1000);
     ASSERT_TRUE(OverlayShown());
-    EXPECT_EQ(OnScreen(Overlay()->mask->areaNode).x, OnScreen(Target("cashOutBtn")).x);
+    // The cash-out entry the finger points at is one the player can see.
+    auto target = CommonHelper::GetTag("MainUI,topNode,moneyNode,redeemPPBtn");
+    ASSERT_EQ(Overlay()->tagCom, target);
+    EXPECT_EQ(OnScreen(Overlay()->mask->areaNode).x, OnScreen(target).x);
+    for (auto shown = target; shown != nullptr; shown = shown->parent()) {
+        EXPECT_TRUE(shown->visible()) << shown->name;
+    }
     Balance(500);
     EXPECT_FALSE(Guide().Data->GetCondition());
+}
+
+TEST_F(GuideTest, FollowingTheFingerToAWindowsCloseButtonReportsTheStepOnce) {
+    Open();
+    Step(4);
+    OpenWindow("Common", "Task", 3);
+    // Its close button closes it, as the task window's own does.
+    CommonHelper::GetTag("Task,closeBtn")
+        ->onClick.Add(platform::uikit::EventListener::Callback0::Lambda([] { Close("Task"); }));
+    Hundredths(1);
+    ASSERT_TRUE(OverlayShown());
+
+    platform::LogCapture log;
+    ASSERT_TRUE(Click(Overlay()->clickArea));
+    EXPECT_EQ(PanelManager::Instance().GetFUI("Task"), nullptr);
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_THAT(ReportedSteps(), ElementsAre(4)) << "the close completed it; the tap adds nothing";
+
+    // The next step does not look for the finished step's target in the closed window.
+    Step(5);
+    ASSERT_TRUE(OverlayShown());
+    EXPECT_EQ(Overlay()->tagCom, Target("taskBtn"));
+    for (const auto& line : log.Lines()) {
+        EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
+    }
 }
 
 TEST_F(GuideTest, StepSevenArmsTheRatingPromptWhenTheServerEntryAllowsIt) {

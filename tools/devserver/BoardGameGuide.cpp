@@ -37,6 +37,8 @@ BoardGame::Frames BoardGame::GuideDone(int key) {
              std::to_string(state_.guideStep));
         return {};
     }
+    // One line per step done, so that a played run shows the tutorial's progress.
+    log_(state_.openid + " finishes tutorial step " + std::to_string(state_.guideStep));
     const auto& rows = tables_.guides;
     auto at = std::find_if(rows.begin(), rows.end(),
                            [&](const GuideDB& r) { return r.key() == state_.guideStep; });

@@ -142,10 +142,12 @@ void GuideManager::OnExecuteGuide() {
 }
 
 void GuideManager::SendCall() {
-    if (cfgData) {
+    // Only a pending step is reported: a tap on the close button of a step's window
+    // closes it, which completes the step, and the tap would then report it again.
+    if (isGuide && cfgData) {
         proto->set_guide(cfgData->key());
+        CommonHelper::SendData(*proto);
     }
-    CommonHelper::SendData(*proto);
     isGuide = false;
     SetOverlayVisible(false);
 }

@@ -49,7 +49,7 @@ class GuideManager : public SingletonTemplate<GuideManager>, public I_Manager {
 
     // Shows and places the overlay when a step is pending and its window is up.
     void OnExecuteGuide();
-    // Reports the current row's step done and hides the overlay.
+    // Reports the pending step done (the current row's key) and hides the overlay.
     void SendCall();
 
     // Handlers.

@@ -58,6 +58,12 @@ void UIGuide::Dispose() {
 }
 
 void UIGuide::OnGuideStep() {
+    // The event comes before the manager takes the new step's row, so a hidden overlay
+    // would look for the finished step's target, whose window may be gone; the manager
+    // places the overlay for the new row once it shows.
+    if (NodeGO == nullptr || !NodeGO->visible()) {
+        return;
+    }
     RefreshData();
 }
 

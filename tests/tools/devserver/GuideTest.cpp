@@ -62,7 +62,9 @@ TEST_F(GuideServerTest, ANewPlayerGetsTheFirstStepAndEachReportBringsTheNext) {
     EXPECT_THAT(Steps(Done(1)), ElementsAre(2));
     EXPECT_THAT(Steps(Done(2)), ElementsAre(3));
     EXPECT_THAT(Steps(Done(3)), ElementsAre(5));
+    logLines.clear();
     EXPECT_THAT(Steps(Done(3)), ElementsAre(6)) << "step 5 is reported with its target's key";
+    EXPECT_THAT(logLines, ElementsAre("p1 finishes tutorial step 5"));
     EXPECT_THAT(Steps(Done(6)), ElementsAre(7)) << "past the last row: the tutorial ends";
     EXPECT_EQ(Player().guideStep, 7);
     EXPECT_THAT(Steps(Login()), IsEmpty());
@@ -71,11 +73,14 @@ TEST_F(GuideServerTest, ANewPlayerGetsTheFirstStepAndEachReportBringsTheNext) {
 
 TEST_F(GuideServerTest, AReportOfAnotherStepIsLoggedAndChangesNothing) {
     NewPlayer();
+    logLines.clear();
     Done(1);
+    EXPECT_THAT(logLines, ElementsAre("p1 finishes tutorial step 1"));
     EXPECT_THAT(Steps(Done(4)), IsEmpty());
     EXPECT_EQ(Player().guideStep, 2);
     EXPECT_THAT(Steps(Login()), ElementsAre(2)) << "a login sends the step the player is on";
-    EXPECT_FALSE(logLines.empty());
+    EXPECT_THAT(logLines, ElementsAre("p1 finishes tutorial step 1",
+                                      "tutorial step 4 reported while on step 2", "p1 logs in"));
 }
 
 TEST(WebHostRepliesTest, TheFlagAndThePromotionHaveTheShapesTheClientReads) {
