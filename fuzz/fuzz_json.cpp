@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ServerConfig.h"
+#include "shell/ServerConfig.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "sdk/VostrelCallbackManager.h"

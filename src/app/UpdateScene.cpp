@@ -6,7 +6,7 @@
 #include <charconv>
 #include <vector>
 
-#include "app/ServerConfig.h"
+#include "shell/ServerConfig.h"
 #include "platform/app/Application.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Log.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ServerConfig.h"
+#include "shell/ServerConfig.h"
 #include "platform/app/Application.h"
 #include "platform/settings/StoredSettings.h"
 #include "platform/uikit/Controller.h"
