@@ -9,6 +9,7 @@
 
 #include "platform/scene/Routine.h"
 #include "shell/CurrencyFormat.h"
+#include "shell/LangEnum.h"
 #include "shell/MonoSingletonTemplate.h"
 #include "shell/ServerTable.h"
 
@@ -24,12 +25,6 @@ class Scene;
 
 // The game-server connection, a layer above; the game manager only holds it.
 class WebSocket;
-
-// Interface languages.
-enum class LangEnum { EN = 0, BR = 1, PH = 2, RU = 3, ID = 4, JP = 5, MX = 6 };
-
-// The value's name ("EN", "BR", ...).
-std::string_view ToString(LangEnum value);
 
 // The run's owner: the selected server entry, review mode, the language with its UI
 // branch, strings and currency format; the run lifecycle (creation, first-frame loading,
