@@ -15,7 +15,7 @@
 #include "platform/core/Log.h"
 #include "sdk/VostrelCallbackManager.h"
 #include "shell/ServerTable.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "shell/GameInit.h"
 #include "shell/ServerDefine.h"
 #include "shell/Startup.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 #include "views/MaskComponent.h"
 #include "windows/login/UILogin.h"
 

@@ -40,7 +40,7 @@
 #include "shell/GameManager.h"
 #include "shell/PoolManager.h"
 #include "shell/SoundManager.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 #include "ui/AssetImageLoader.h"
 #include "ui/CameraManager.h"
 #include "ui/LayerManager.h"

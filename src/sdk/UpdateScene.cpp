@@ -1,5 +1,5 @@
-// The update scene's members that need the SDK bridge and the analytics.
-#include "shell/UpdateScene.h"
+// The update scene: resource update, server configuration, the wait for the remote switch.
+#include "sdk/UpdateScene.h"
 
 #include <fmt/format.h>
 

@@ -7,7 +7,7 @@
 #include "platform/uikit/PackageFormatError.h"
 #include "platform/uikit/UIPackage.h"
 #include "shell/ServerIndex.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 
 namespace diceboard {
 

@@ -15,7 +15,7 @@
 #include "shell/ServerDefine.h"
 #include "shell/ServerIndex.h"
 #include "shell/Startup.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 #include "windows/login/UILogin.h"
 
 namespace diceboard {

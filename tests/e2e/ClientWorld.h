@@ -33,7 +33,7 @@
 #include "shell/EventManager.h"
 #include "shell/GameManager.h"
 #include "shell/ServerIndex.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 #include "sproto/Pack.h"
 #include "support/TestServer.h"
 #include "ui/FUI.h"

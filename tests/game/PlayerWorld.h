@@ -29,7 +29,7 @@
 #include "sdk/VostrelCallbackManager.h"
 #include "sdk/VostrelSDK.h"
 #include "shell/ServerIndex.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 #include "sproto/Pack.h"
 #include "support/Poll.h"
 #include "support/TestServer.h"

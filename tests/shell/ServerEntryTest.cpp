@@ -13,7 +13,7 @@
 #include "shell/GameManager.h"
 #include "shell/ServerIndex.h"
 #include "shell/ServerTable.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 
 namespace diceboard {
 namespace {

@@ -20,7 +20,7 @@
 #include "shell/ServerDefine.h"
 #include "shell/ServerIndex.h"
 #include "shell/Startup.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "ui/UIPackageManager.h"

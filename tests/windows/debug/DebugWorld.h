@@ -28,7 +28,7 @@
 #include "shell/GameManager.h"
 #include "shell/ServerIndex.h"
 #include "shell/ServerTable.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 #include "sproto/Pack.h"
 #include "support/Poll.h"
 #include "support/TestServer.h"
