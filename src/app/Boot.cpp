@@ -15,7 +15,7 @@
 #include "platform/uikit/UIRuntime.h"
 #include "sdk/VostrelEditorOptions.h"
 #include "sdk/VostrelSDK.h"
-#include "shell/GameInit.h"
+#include "game/GameInit.h"
 #include "shell/ServerDefine.h"
 #include "shell/Startup.h"
 #include "sdk/UpdateScene.h"

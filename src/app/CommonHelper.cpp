@@ -7,7 +7,7 @@
 
 #include "config/DBManager.h"
 #include "platform/app/Application.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/TextFormat.h"
 
 namespace diceboard {

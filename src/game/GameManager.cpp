@@ -1,7 +1,8 @@
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 
 #include <cctype>
 
+#include "config/DBManager.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Log.h"
 #include "platform/uikit/PackageFormatError.h"
@@ -10,6 +11,11 @@
 #include "sdk/UpdateScene.h"
 
 namespace diceboard {
+
+GameManager::GameManager() {
+    DBManager::SetFolderChooser(
+        [] { return DBManager::FolderChoice{Instance().IsReview(), LangCode}; });
+}
 
 // ---- server entry, review mode and language ----
 
@@ -40,38 +46,6 @@ void GameManager::FormatBranch() {
     } else {
         platform::uikit::UIPackage::set_branch(std::string(ToString(LangCode)));
     }
-}
-
-CurrencyFormat GameManager::CurrencyFormatFor(LangEnum lang) {
-    CurrencyFormat format;  // symbol, blank, number; "," groups; 2 decimals
-    switch (lang) {
-        case LangEnum::BR:
-            format.symbol = "R$";
-            break;
-        case LangEnum::PH:
-            format.symbol = "₱";
-            format.decimals = 0;
-            break;
-        case LangEnum::RU:
-            format.symbol = " ₽";
-            format.positivePattern = CurrencyFormat::NumberSymbol;
-            format.groupSeparator.assign(1, ' ');
-            format.decimals = 0;
-            break;
-        case LangEnum::ID:
-            format.symbol = "Rp";
-            format.decimals = 0;
-            format.groupSeparator.assign(1, '.');
-            break;
-        case LangEnum::JP:
-            format.symbol = "￥";
-            break;
-        case LangEnum::EN:
-        case LangEnum::MX:
-            format.symbol = "$";
-            break;
-    }
-    return format;
 }
 
 void GameManager::FormatNumInfo() {

@@ -6,7 +6,7 @@
 #include "messages/LOGIN.h"
 #include "net/WebSocket.h"
 #include "platform/core/Log.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/PanelManager.h"
 #include "windows/common/UIBox.h"
 #include "windows/common/UITips.h"

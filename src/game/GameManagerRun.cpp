@@ -37,7 +37,7 @@
 #include "sdk/VostrelSDKUtils.h"
 #include "shell/EventManager.h"
 #include "shell/GameLoopMono.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/PoolManager.h"
 #include "shell/SoundManager.h"
 #include "sdk/UpdateScene.h"

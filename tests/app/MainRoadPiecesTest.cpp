@@ -11,7 +11,7 @@
 #include "platform/app/Application.h"
 #include "platform/settings/StoredSettings.h"
 #include "platform/uikit/Controller.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/ServerDefine.h"
 #include "shell/ServerIndex.h"
 #include "shell/Startup.h"

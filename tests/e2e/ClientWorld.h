@@ -31,7 +31,7 @@
 #include "sdk/StatSDK.h"
 #include "sdk/VostrelSDK.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/ServerIndex.h"
 #include "sdk/UpdateScene.h"
 #include "sproto/Pack.h"

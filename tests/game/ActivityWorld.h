@@ -38,7 +38,7 @@
 #include "platform/uikit/UIPackage.h"
 #include "platform/uikit/UIRuntime.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "sproto/Pack.h"
 #include "support/Poll.h"
 #include "support/TestServer.h"

@@ -7,7 +7,7 @@
 #include "platform/uikit/Timers.h"
 #include "platform/uikit/UIRoot.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/IMainWindow.h"
 #include "ui/LayerManager.h"

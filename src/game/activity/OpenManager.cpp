@@ -9,7 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/settings/StoredSettings.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/ENAddition/FUIClockIn2.h"

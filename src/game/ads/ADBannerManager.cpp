@@ -9,7 +9,7 @@
 #include "game/player/PlayerManager.h"
 #include "messages/ORDER.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/ENAddition/FUIClockIn2.h"

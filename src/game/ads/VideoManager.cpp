@@ -18,7 +18,7 @@
 #include "shell/DeviceUtil.h"
 #include "shell/EventManager.h"
 #include "shell/GameLoop.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/Logger.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"

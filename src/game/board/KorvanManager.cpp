@@ -13,7 +13,7 @@
 #include "platform/haptics/Haptics.h"
 #include "sdk/StatSDK.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/Logger.h"
 #include "shell/RandomHelper.h"
 #include "ui/CommonHelper.h"

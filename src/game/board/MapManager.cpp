@@ -21,7 +21,7 @@
 #include "platform/scene/SpriteRenderer.h"
 #include "shell/EventManager.h"
 #include "shell/GameLoop.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/Logger.h"
 #include "shell/SoundManager.h"
 #include "shell/TextFormat.h"

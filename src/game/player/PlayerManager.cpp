@@ -12,7 +12,7 @@
 #include "platform/uikit/UIRuntime.h"
 #include "sdk/VostrelSDKUtils.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/Logger.h"
 #include "shell/SoundManager.h"
 #include "ui/CommonHelper.h"

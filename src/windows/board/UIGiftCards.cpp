@@ -13,7 +13,7 @@
 #include "platform/uikit/Timers.h"
 #include "platform/uikit/Transition.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/RandomHelper.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"

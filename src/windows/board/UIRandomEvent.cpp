@@ -11,7 +11,7 @@
 #include "game/board/PropManager.h"
 #include "platform/core/Log.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/TextFormat.h"
 #include "ui/CommonHelper.h"
 #include "windows/board/UIRedResult.h"

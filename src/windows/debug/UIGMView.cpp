@@ -11,7 +11,7 @@
 #include "platform/uikit/Controller.h"
 #include "platform/uikit/Timers.h"
 #include "platform/uikit/UIButton.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/Main/FUIMainUI.h"

@@ -15,7 +15,7 @@
 #include "sdk/StatSDK.h"
 #include "shell/DeviceUtil.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/Logger.h"
 #include "shell/ServerDefine.h"
 #include "shell/ServerIndex.h"

@@ -13,7 +13,7 @@
 #include "platform/uikit/Timers.h"
 #include "sdk/VostrelSDKUtils.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/Main/FUIDiceGet.h"

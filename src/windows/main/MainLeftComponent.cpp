@@ -7,7 +7,7 @@
 #include "platform/uikit/Timers.h"
 #include "platform/uikit/UIButton.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/Startup.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"

@@ -10,7 +10,7 @@
 #include "platform/core/Delegate.h"
 #include "platform/uikit/EventListener.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/TextFormat.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"

@@ -25,7 +25,7 @@
 #include "platform/uikit/UIPackage.h"
 #include "platform/uikit/UIRuntime.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/ServerIndex.h"
 #include "shell/ServerTable.h"
 #include "sdk/UpdateScene.h"
