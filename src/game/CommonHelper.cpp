@@ -1,6 +1,5 @@
-// The sending, text and format members of CommonHelper; they need the tables and the
-// game manager.
-#include "ui/CommonHelper.h"
+// The sending, text and format half of CommonHelper.
+#include "game/CommonHelper.h"
 
 #include <chrono>
 #include <cstdio>

@@ -39,7 +39,7 @@
 #include "shell/GameLoopMono.h"
 #include "game/GameManager.h"
 #include "shell/PoolManager.h"
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 #include "sdk/UpdateScene.h"
 #include "ui/AssetImageLoader.h"
 #include "ui/CameraManager.h"

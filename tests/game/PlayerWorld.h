@@ -33,7 +33,7 @@
 #include "sproto/Pack.h"
 #include "support/Poll.h"
 #include "support/TestServer.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/FUI.h"
 #include "ui/IMainWindow.h"
 #include "ui/LayerManager.h"

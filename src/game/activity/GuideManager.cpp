@@ -8,7 +8,7 @@
 #include "platform/uikit/UIRoot.h"
 #include "shell/EventManager.h"
 #include "game/GameManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/IMainWindow.h"
 #include "ui/LayerManager.h"
 #include "ui/PanelManager.h"

@@ -10,7 +10,7 @@
 #include "platform/settings/StoredSettings.h"
 #include "shell/EventManager.h"
 #include "game/GameManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/ENAddition/FUIClockIn2.h"
 #include "views/ENAddition/FUIPiggybank.h"

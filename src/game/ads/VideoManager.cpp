@@ -20,7 +20,7 @@
 #include "shell/GameLoop.h"
 #include "game/GameManager.h"
 #include "shell/Logger.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/ENAddition/FUIADFreeUseCom.h"
 #include "windows/features/UIFreeADBox.h"

@@ -5,7 +5,7 @@
 #include "shell/EventManager.h"
 #include "game/GameManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/UITips.h"
 
 namespace diceboard {

@@ -16,7 +16,7 @@
 #include "game/GameManager.h"
 #include "shell/Logger.h"
 #include "shell/RandomHelper.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "windows/board/UIDiceAni0.h"
 #include "windows/board/UIDiceAni1.h"

@@ -7,7 +7,7 @@
 #include "game/GameManager.h"
 #include "shell/Logger.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard {
 

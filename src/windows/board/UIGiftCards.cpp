@@ -15,7 +15,7 @@
 #include "shell/EventManager.h"
 #include "game/GameManager.h"
 #include "shell/RandomHelper.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "windows/board/NewUIMoneyEvent.h"
 #include "windows/board/ResultView.h"

@@ -13,7 +13,7 @@
 #include "shell/EventManager.h"
 #include "game/GameManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/board/UIRedResult.h"
 #include "windows/common/CloseWindow.h"
 #include "windows/common/UITips.h"

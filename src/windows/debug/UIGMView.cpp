@@ -12,7 +12,7 @@
 #include "platform/uikit/Timers.h"
 #include "platform/uikit/UIButton.h"
 #include "game/GameManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/Main/FUIMainUI.h"
 #include "windows/common/CloseWindow.h"

@@ -21,7 +21,7 @@
 #include "shell/ServerIndex.h"
 #include "shell/Startup.h"
 #include "sdk/UpdateScene.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "ui/UIPackageManager.h"
 #include "windows/common/UIBox.h"

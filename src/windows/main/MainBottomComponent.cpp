@@ -14,7 +14,7 @@
 #include "sdk/VostrelSDKUtils.h"
 #include "shell/EventManager.h"
 #include "game/GameManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/Main/FUIDiceGet.h"
 #include "views/Cash/FUIPrivilege.h"

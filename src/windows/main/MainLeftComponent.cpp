@@ -9,7 +9,7 @@
 #include "shell/EventManager.h"
 #include "game/GameManager.h"
 #include "shell/Startup.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "ui/UIPackageManager.h"
 #include "views/ENAddition/FUIGMView.h"

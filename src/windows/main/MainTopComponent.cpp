@@ -12,7 +12,7 @@
 #include "shell/EventManager.h"
 #include "game/GameManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "windows/common/UITips.h"
 #include "windows/main/MainLeftComponent.h"
