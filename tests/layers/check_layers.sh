@@ -123,16 +123,22 @@ for spec in "$@"; do
     status=1
     continue
   fi
+  if [ ! -f "$archive" ]; then
+    echo "layers: $archive is not built" >&2
+    status=1
+    continue
+  fi
   echo "$lib $folder $rank" >>"$work/libs"
   # POSIX format: "name type [value size]"; archive members' headers end in ":".
-  nm -g -P --defined-only "$archive" 2>/dev/null |
-    awk -v lib="$lib" '$NF !~ /:$/ && $1 ~ /9diceboard/ { print $1, lib }' |
-    sort -u >"$work/def.$lib"
-  nm -g -P --undefined-only "$archive" 2>/dev/null |
+  nm -g -P --defined-only "$archive" |
+    awk '$NF !~ /:$/ && $1 ~ /9diceboard/ { print $1, $2 }' | sort -u >"$work/all.$lib"
+  nm -g -P --undefined-only "$archive" |
     awk '$NF !~ /:$/ && $1 ~ /9diceboard/ { print $1 }' | sort -u >"$work/und.$lib"
-  cat "$work/def.$lib" >>"$work/defined"
+  # Who defines a symbol: the library with its one strong definition. Weak ones (inline
+  # functions, template instances, inline variables) are copies that every user may emit.
+  awk -v lib="$lib" '$2 !~ /^[WVuwv]$/ { print $1, lib }' "$work/all.$lib" >>"$work/defined"
   # What a member needs from another member of the same library is no outside call.
-  awk '{ print $1 }' "$work/def.$lib" | sort -u |
+  awk '{ print $1 }' "$work/all.$lib" | sort -u |
     comm -23 "$work/und.$lib" - | awk -v lib="$lib" '{ print lib, $1 }' >>"$work/undefined"
 done
 
@@ -192,7 +198,7 @@ if ! awk '{ print $1, $2 }' "$work/edges" | tsort >/dev/null 2>"$work/loops"; th
 fi
 
 if [ "$status" -eq 0 ]; then
-  echo "layers: $(wc -l <"$work/libs") libraries, $(wc -l <"$work/edges") calls between them," \
+  echo "layers: $(wc -l <"$work/libs") libraries, $(wc -l <"$work/edges") pairs of them with calls," \
     "none upward, no loop"
 fi
 exit "$status"
