@@ -17,7 +17,7 @@
 #include "messages/KORVAN.h"
 #include "net/Frame.h"
 #include "net/WebSocket.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "world/MainScreen.h"
 
 extern char** environ;

@@ -7,7 +7,7 @@
 #include "config/DBManager.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Log.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 
 namespace diceboard {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/GameManager.h"
+#include "shell/CurrencyFormat.h"
 #include "shell/TextFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto lang = static_cast<diceboard::LangEnum>(data[0] % 7);
     std::string_view format(reinterpret_cast<const char*>(data + 1), size - 1);
     const diceboard::FormatArg args[] = {-1234567, 2.5f, 1e300, "text"};
-    diceboard::FormatText(format, args, diceboard::GameManager::CurrencyFormatFor(lang));
+    diceboard::FormatText(format, args, diceboard::CurrencyFormatFor(lang));
     return 0;
 }

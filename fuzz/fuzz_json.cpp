@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/ServerConfig.h"
+#include "shell/ServerConfig.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "sdk/VostrelCallbackManager.h"
 #include "shell/ServerTable.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "platform/uikit/UIRoot.h"
 #include "platform/uikit/UIRuntime.h"
 #include "sdk/StatSDK.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "sproto/Pack.h"
 #include "ui/PanelManager.h"
 #include "windows/login/UILogin.h"

@@ -16,10 +16,10 @@
 #include "platform/uikit/UIRuntime.h"
 #include "sdk/VostrelEditorOptions.h"
 #include "sdk/VostrelSDK.h"
-#include "shell/GameInit.h"
+#include "game/GameInit.h"
 #include "shell/ServerDefine.h"
 #include "shell/Startup.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 #include "views/MaskComponent.h"
 #include "windows/login/UILogin.h"
 

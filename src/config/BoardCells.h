@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "config/Tables.h"
-#include "shell/GameManager.h"
+#include "shell/LangEnum.h"
 
 namespace diceboard {
 

@@ -5,7 +5,6 @@
 
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Log.h"
-#include "shell/GameManager.h"
 #include "sproto/DecodeError.h"
 #include "sproto/Pack.h"
 
@@ -72,8 +71,19 @@ constexpr TableEntry kTables[] = {
 
 }  // namespace
 
+namespace {
+
+DBManager::FolderChooser folderChooser = nullptr;
+
+}  // namespace
+
+void DBManager::SetFolderChooser(FolderChooser chooser) {
+    folderChooser = chooser;
+}
+
 void DBManager::Init() {
-    dbPath = FolderFor(GameManager::Instance().IsReview(), GameManager::LangCode);
+    const FolderChoice choice = folderChooser ? folderChooser() : FolderChoice{};
+    dbPath = FolderFor(choice.isReview, choice.lang);
     for (const TableEntry& table : kTables) {
         (this->*table.init)();
     }

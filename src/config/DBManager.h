@@ -6,7 +6,7 @@
 
 #include "config/RowOutOfRangeError.h"
 #include "config/Tables.h"
-#include "shell/GameManager.h"
+#include "shell/LangEnum.h"
 
 namespace diceboard {
 
@@ -30,6 +30,15 @@ class DBManager {
 
     // The folder for a review flag and a language.
     static std::string FolderFor(bool isReview, LangEnum lang);
+    // Review mode and the interface language, which choose the folder. The game manager
+    // owns both and sits above the tables, so it installs this when it is created; until
+    // then Init() takes the folder of English outside review mode.
+    struct FolderChoice {
+        bool isReview = false;
+        LangEnum lang = LangEnum::EN;
+    };
+    using FolderChooser = FolderChoice (*)();
+    static void SetFolderChooser(FolderChooser chooser);
     // The twenty tables' names in load order; a table's file is dbPath + name + ".bytes".
     static const std::vector<std::string_view>& TableNames();
     // Loads the one table of that name again from dbPath; false for an unknown name.

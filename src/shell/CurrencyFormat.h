@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shell/LangEnum.h"
+
 namespace diceboard {
 
 // How "{0:C}" writes an amount: the currency part of the number culture that the game
@@ -23,5 +25,8 @@ struct CurrencyFormat {
 
     friend bool operator==(const CurrencyFormat&, const CurrencyFormat&) = default;
 };
+
+// The currency format of a language.
+CurrencyFormat CurrencyFormatFor(LangEnum lang);
 
 }  // namespace diceboard

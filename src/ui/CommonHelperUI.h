@@ -16,7 +16,7 @@ namespace diceboard {
 
 // The screen, UI-path and media half of the static helpers of CommonHelper. The texts
 // and formats half needs the tables and the game manager, which sit above the UI
-// framework, so it is a class of its own there that derives from this one
+// framework, so it is a class of its own in src/game that derives from this one
 // (class CommonHelper : public CommonHelperUI); callers name both halves through
 // CommonHelper.
 //

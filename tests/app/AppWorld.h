@@ -15,7 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 
 namespace diceboard::apptest {
 

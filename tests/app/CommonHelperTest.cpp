@@ -11,7 +11,7 @@
 #include "net/WebSocket.h"
 #include "support/Poll.h"
 #include "support/TestServer.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard {
 namespace {

@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ServerConfig.h"
+#include "shell/ServerConfig.h"
 #include "platform/app/Application.h"
 #include "platform/settings/StoredSettings.h"
 #include "platform/uikit/Controller.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/ServerDefine.h"
 #include "shell/ServerIndex.h"
 #include "shell/Startup.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 #include "windows/login/UILogin.h"
 
 namespace diceboard {

@@ -7,7 +7,7 @@
 #include "app/AppWorld.h"
 #include "common/AudioFiles.h"
 #include "platform/audio/AudioOutput.h"
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace diceboard {
 namespace {

@@ -9,7 +9,7 @@
 #include "config/TableFiles.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Log.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "sproto/Writer.h"
 
 namespace diceboard {

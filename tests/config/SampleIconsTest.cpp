@@ -13,7 +13,7 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/uikit/UIPackage.h"
 #include "platform/uikit/UIRuntime.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 
 namespace diceboard {
 namespace {

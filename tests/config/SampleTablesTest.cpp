@@ -15,7 +15,7 @@
 #include "config/TableLookup.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Log.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 
 namespace diceboard {
 namespace {

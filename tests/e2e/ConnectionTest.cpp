@@ -6,7 +6,7 @@
 
 #include "ClientWorld.h"
 #include "common/Hex.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard::e2e {
 namespace {

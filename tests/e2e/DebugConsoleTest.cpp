@@ -5,7 +5,7 @@
 #include "ClientWorld.h"
 #include "messages/KORVAN.h"
 #include "messages/PLAYERINFO.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "views/Main/FUIGMBtn.h"
 #include "views/Main/FUIMainUI.h"
 

@@ -13,7 +13,7 @@
 #include "messages/PLAYERINFO.h"
 #include "platform/scene/Camera.h"
 #include "ui/CameraManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/LayerManager.h"
 #include "windows/main/MainBottomComponent.h"
 #include "windows/main/UIMain.h"

@@ -15,7 +15,7 @@
 #include "messages/PLAYERINFO.h"
 #include "messages/TASK.h"
 #include "platform/uikit/UILoader.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/LayerManager.h"
 #include "windows/features/UIGuide.h"
 #include "windows/main/UIMain.h"

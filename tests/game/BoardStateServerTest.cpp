@@ -12,11 +12,11 @@
 #include "messages/MsgHeader.h"
 #include "net/WebSocket.h"
 #include "platform/audio/AudioSource.h"
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 #include "sproto/Pack.h"
 #include "support/Poll.h"
 #include "support/TestServer.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard::gametest {
 namespace {

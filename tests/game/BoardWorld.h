@@ -29,7 +29,7 @@
 #include "platform/uikit/UIRuntime.h"
 #include "shell/EventManager.h"
 #include "shell/GameLoopMono.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/CameraManager.h"
 
 namespace diceboard::gametest {

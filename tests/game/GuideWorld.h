@@ -15,7 +15,7 @@
 #include "platform/uikit/UIPackage.h"
 #include "shell/ServerIndex.h"
 #include "shell/ServerTable.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 #include "ui/UIPackageManager.h"
 #include "windows/features/UIGuide.h"
 

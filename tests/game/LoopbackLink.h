@@ -9,7 +9,7 @@
 
 #include "messages/MsgHeader.h"
 #include "net/WebSocket.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "sproto/Pack.h"
 #include "support/Poll.h"
 #include "support/TestServer.h"

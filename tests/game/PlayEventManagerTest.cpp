@@ -16,7 +16,7 @@
 #include "platform/core/Delegate.h"
 #include "platform/core/Log.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 
 namespace diceboard::gametest {
 namespace {

@@ -12,7 +12,7 @@
 #include "PlayerWorld.h"
 #include "messages/TASK.h"
 #include "platform/uikit/UIRuntime.h"
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 #include "ui/PanelManager.h"
 #include "windows/board/ResultView.h"
 

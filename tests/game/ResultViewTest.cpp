@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "RewardWorld.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/board/UIRedResult.h"
 #include "windows/common/UITips.h"
 

@@ -17,7 +17,7 @@
 #include "platform/uikit/UITextInput.h"
 #include "shell/ServerIndex.h"
 #include "shell/Startup.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 #include "ui/UIPackageManager.h"
 #include "views/Common/FUIScore.h"
 #include "windows/common/UIBox.h"

@@ -12,7 +12,7 @@
 #include "messages/ORDER.h"
 #include "shell/ServerDefine.h"
 #include "shell/ServerTable.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 #include "windows/board/NewUIMoneyEvent.h"
 #include "windows/board/ResultView.h"
 #include "windows/features/UITask.h"

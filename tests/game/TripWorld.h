@@ -22,7 +22,7 @@
 #include "sproto/Pack.h"
 #include "support/Poll.h"
 #include "support/TestServer.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/UIPackageManager.h"
 
 namespace diceboard::gametest {

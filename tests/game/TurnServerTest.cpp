@@ -19,7 +19,7 @@
 #include "sproto/Pack.h"
 #include "support/Poll.h"
 #include "support/TestServer.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/board/UIRedeff.h"
 
 namespace diceboard::gametest {

@@ -20,7 +20,7 @@
 #include "platform/uikit/UIRoot.h"
 #include "sdk/StatSDK.h"
 #include "shell/PoolManager.h"
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 #include "ui/FUI.h"
 #include "ui/LayerManager.h"
 #include "ui/PanelManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/GameManager.h"
+#include "shell/CurrencyFormat.h"
 #include "shell/TextFormat.h"
 
 namespace diceboard {
@@ -98,7 +98,7 @@ TEST(TextFormatTest, CurrencyFollowsTheLanguagesFormat) {
         {LangEnum::EN, "{0:C}", 0, "$ 0.00"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatText(c.format, {c.value}, GameManager::CurrencyFormatFor(c.lang)),
+        EXPECT_EQ(FormatText(c.format, {c.value}, CurrencyFormatFor(c.lang)),
                   c.expected)
             << "language " << ToString(c.lang) << ", format " << c.format;
     }

@@ -8,7 +8,7 @@
 
 #include "WindowsFixture.h"
 #include "platform/uikit/UIRuntime.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "views/Common/FUITips.h"
 #include "windows/common/UIBox.h"
 #include "windows/common/UIExplain.h"

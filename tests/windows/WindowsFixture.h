@@ -22,7 +22,7 @@
 #include "platform/uikit/UIRuntime.h"
 #include "sdk/StatSDK.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "ui/FUI.h"
 #include "ui/LayerManager.h"
 #include "ui/PanelManager.h"

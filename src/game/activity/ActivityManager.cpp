@@ -5,7 +5,7 @@
 #include "game/board/RewardFlow.h"
 #include "messages/ORDER.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/ENAddition/FUIGetFreeAD.h"
 #include "views/ENAddition/FUIPiggybank.h"

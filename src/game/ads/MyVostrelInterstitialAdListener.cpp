@@ -1,7 +1,7 @@
 #include "game/ads/MyVostrelInterstitialAdListener.h"
 
 #include "game/ads/AdSDKManager.h"
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace diceboard {
 

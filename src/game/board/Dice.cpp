@@ -6,7 +6,7 @@
 #include "shell/EventManager.h"
 #include "shell/RandomHelper.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard {
 

@@ -3,9 +3,9 @@
 #include "game/board/KorvanManager.h"
 #include "platform/uikit/Timers.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/UITips.h"
 
 namespace diceboard {

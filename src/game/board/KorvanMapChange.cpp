@@ -12,7 +12,7 @@
 #include "shell/EventManager.h"
 #include "shell/Logger.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/UIBox.h"
 #include "windows/common/UITips.h"
 #include "windows/passing/UIMapPassing.h"

@@ -7,7 +7,7 @@
 #include "game/board/PropManager.h"
 #include "platform/scene/BoxCollider2D.h"
 #include "platform/scene/Sprite.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/Logger.h"
 
 namespace diceboard {

@@ -5,7 +5,7 @@
 #include "game/player/PlayerManager.h"
 #include "platform/core/Log.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard {
 

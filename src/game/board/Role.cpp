@@ -7,7 +7,7 @@
 #include "platform/scene/NodeTemplate.h"
 #include "shell/EventManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard {
 

@@ -3,7 +3,7 @@
 #include "game/board/KorvanManager.h"
 #include "platform/core/Delegate.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard {
 

@@ -7,7 +7,7 @@
 #include "game/player/PlayerManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/ServerDefine.h"
 #include "shell/ServerIndex.h"
 #include "ui/PanelManager.h"

@@ -4,7 +4,7 @@
 
 #include "game/board/MapManager.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/CloseWindow.h"
 
 namespace diceboard {

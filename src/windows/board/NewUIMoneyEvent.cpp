@@ -9,7 +9,7 @@
 #include "game/player/PlayerManager.h"
 #include "platform/core/Log.h"
 #include "sdk/VostrelSDKUtils.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 
 namespace diceboard {

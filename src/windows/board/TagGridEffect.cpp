@@ -4,10 +4,10 @@
 #include "game/board/MapManager.h"
 #include "game/board/PropManager.h"
 #include "shell/EventManager.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/Logger.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard {
 

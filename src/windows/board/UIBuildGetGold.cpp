@@ -7,7 +7,7 @@
 #include "game/board/BuildManager.h"
 #include "game/player/PlayerManager.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "views/MaskComponent.h"
 #include "windows/common/CloseWindow.h"
 #include "windows/common/UITips.h"

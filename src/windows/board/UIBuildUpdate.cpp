@@ -10,7 +10,7 @@
 #include "shell/EventManager.h"
 #include "shell/Logger.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/CloseWindow.h"
 
 namespace diceboard {

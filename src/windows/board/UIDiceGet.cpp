@@ -6,7 +6,7 @@
 #include "platform/core/Delegate.h"
 #include "shell/EventManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/UITips.h"
 
 namespace diceboard {

@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/uikit/UIRoot.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/CloseWindow.h"
 
 namespace diceboard {

@@ -11,9 +11,9 @@
 #include "platform/uikit/Timers.h"
 #include "sdk/VostrelSDKUtils.h"
 #include "shell/EventManager.h"
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/CloseWindow.h"
 
 namespace diceboard {

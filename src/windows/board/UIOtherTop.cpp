@@ -8,7 +8,7 @@
 #include "platform/uikit/Tweens.h"
 #include "shell/EventManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "windows/board/UIVisitTop.h"
 

@@ -8,7 +8,7 @@
 #include "game/board/PropManager.h"
 #include "platform/uikit/UIRoot.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/Main/FUIMainUI.h"
 #include "views/MaskComponent.h"

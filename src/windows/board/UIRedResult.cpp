@@ -14,7 +14,7 @@
 #include "platform/uikit/UIRoot.h"
 #include "shell/EventManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/Common/FUIBlackMatte.h"
 #include "windows/common/CloseWindow.h"

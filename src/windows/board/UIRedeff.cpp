@@ -1,6 +1,6 @@
 #include "windows/board/UIRedeff.h"
 
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/Main/FUIGridEventTips.h"
 #include "windows/board/GridEventTipsComponent.h"

@@ -3,7 +3,7 @@
 #include "platform/uikit/UIRoot.h"
 #include "shell/PoolManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard {
 

@@ -7,9 +7,9 @@
 #include "platform/core/Delegate.h"
 #include "platform/skeleton/AnimationState.h"
 #include "shell/EventManager.h"
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/board/UIOtherTop.h"
 #include "windows/common/CloseWindow.h"
 

@@ -11,7 +11,7 @@
 #include "platform/uikit/UILoader.h"
 #include "platform/uikit/UITextField.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard {
 

@@ -12,7 +12,7 @@
 #include "platform/uikit/UIProgressBar.h"
 #include "platform/uikit/UITextInput.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/ENAddition/FUIHourglass.h"
 #include "views/ENAddition/FUIRedeemLoading.h"

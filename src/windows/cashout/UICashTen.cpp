@@ -12,7 +12,7 @@
 #include "platform/uikit/UITextField.h"
 #include "shell/EventManager.h"
 #include "shell/Logger.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/ENAddition/FUICashTen02.h"
 #include "windows/board/NewUIMoneyEvent.h"

@@ -8,7 +8,7 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UITextField.h"
 #include "platform/uikit/UITextInput.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/UITips.h"
 
 namespace diceboard {

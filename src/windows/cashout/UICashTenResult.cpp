@@ -6,7 +6,7 @@
 #include "platform/uikit/EventListener.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UITextField.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 
 namespace diceboard {

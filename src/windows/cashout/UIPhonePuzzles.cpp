@@ -21,7 +21,7 @@
 #include "shell/EventManager.h"
 #include "shell/Logger.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/ENAddition/FUIAddress.h"
 #include "views/ENAddition/FUIHourglass.h"

@@ -11,7 +11,7 @@
 #include "platform/uikit/UIProgressBar.h"
 #include "platform/uikit/UITextField.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard {
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Delegate.h"
 #include "platform/core/Log.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "windows/common/CloseWindow.h"
 

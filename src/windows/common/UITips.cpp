@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 
 namespace diceboard {

@@ -7,7 +7,7 @@
 #include "platform/uikit/UIRuntime.h"
 #include "shell/EventManager.h"
 #include "shell/ServerTable.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/Main/FUIGMBtn.h"
 #include "views/Main/FUIMainUI.h"

@@ -1,6 +1,6 @@
 #include "windows/debug/GMAccess.h"
 
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 
 namespace diceboard {
 

@@ -14,7 +14,7 @@
 #include "platform/uikit/UIRuntime.h"
 #include "shell/EventManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/ENAddition/FUIAddress.h"
 #include "views/ENAddition/FUIWatchStyle.h"

@@ -12,7 +12,7 @@
 #include "platform/uikit/UILoader.h"
 #include "platform/uikit/UITextField.h"
 #include "shell/DeviceUtil.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/RemoveRecorded.h"
 
 namespace diceboard {

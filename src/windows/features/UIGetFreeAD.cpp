@@ -16,7 +16,7 @@
 #include "platform/uikit/UITextField.h"
 #include "shell/EventManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/CloseWindow.h"
 #include "windows/common/UITips.h"
 

@@ -14,7 +14,7 @@
 #include "platform/uikit/UIRuntime.h"
 #include "platform/uikit/UIShape.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard {
 

@@ -5,7 +5,7 @@
 #include "platform/core/Delegate.h"
 #include "platform/uikit/Timers.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "windows/common/CloseWindow.h"
 #include "windows/common/UITips.h"

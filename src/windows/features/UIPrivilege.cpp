@@ -15,7 +15,7 @@
 #include "platform/uikit/UILoader.h"
 #include "shell/EventManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/CloseWindow.h"
 #include "windows/common/UITips.h"
 

@@ -14,7 +14,7 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UILoader.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "windows/main/UIMain.h"
 

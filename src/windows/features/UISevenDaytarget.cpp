@@ -17,7 +17,7 @@
 #include "platform/uikit/UITextField.h"
 #include "shell/EventManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "windows/common/UITips.h"
 #include "windows/features/UISevenDaySign.h"

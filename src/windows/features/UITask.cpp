@@ -20,7 +20,7 @@
 #include "platform/uikit/UIProgressBar.h"
 #include "platform/uikit/UITextField.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "windows/common/UITips.h"
 #include "windows/main/UIMain.h"

@@ -4,7 +4,7 @@
 #include "platform/uikit/Timers.h"
 #include "platform/uikit/UIButton.h"
 #include "shell/RandomHelper.h"
-#include "shell/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace diceboard {
 

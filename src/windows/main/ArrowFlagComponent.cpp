@@ -4,7 +4,7 @@
 #include "game/board/MapManager.h"
 #include "platform/core/Delegate.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/main/UIMain.h"
 
 namespace diceboard {

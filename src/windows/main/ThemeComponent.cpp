@@ -11,7 +11,7 @@
 #include "platform/uikit/UIList.h"
 #include "platform/uikit/UILoader.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard {
 

@@ -14,7 +14,7 @@
 #include "platform/uikit/UIList.h"
 #include "shell/EventManager.h"
 #include "ui/CameraManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/UITips.h"
 
 namespace diceboard {

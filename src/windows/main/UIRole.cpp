@@ -12,7 +12,7 @@
 #include "platform/uikit/UIComponent.h"
 #include "platform/uikit/UIList.h"
 #include "platform/uikit/UILoader.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 
 namespace diceboard {
 

@@ -6,7 +6,7 @@
 #include "platform/uikit/Transition.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UITextInput.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/RemoveRecorded.h"
 #include "windows/common/UITips.h"
 

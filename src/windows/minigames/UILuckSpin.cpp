@@ -12,7 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/uikit/Timers.h"
 #include "shell/EventManager.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "windows/common/UITips.h"
 #include "windows/main/UIMain.h"

@@ -11,7 +11,7 @@
 #include "platform/uikit/UIProgressBar.h"
 #include "shell/EventManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "windows/common/UITips.h"
 
 namespace diceboard {

@@ -12,7 +12,7 @@
 #include "platform/uikit/Timers.h"
 #include "shell/EventManager.h"
 #include "shell/TextFormat.h"
-#include "ui/CommonHelper.h"
+#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "windows/common/UIExplain.h"
 #include "windows/common/UITips.h"

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "sdk/StatSDK.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 
 namespace diceboard {
 

@@ -1,13 +1,12 @@
-// The sending, text and format members of CommonHelper; they need the tables and the
-// game manager.
-#include "ui/CommonHelper.h"
+// The sending, text and format half of CommonHelper.
+#include "game/CommonHelper.h"
 
 #include <chrono>
 #include <cstdio>
 
 #include "config/DBManager.h"
 #include "platform/app/Application.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/TextFormat.h"
 
 namespace diceboard {

@@ -10,10 +10,10 @@
 #include "platform/core/Log.h"
 #include "platform/uikit/UIPackage.h"
 #include "platform/uikit/UIRuntime.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/ServerIndex.h"
 #include "shell/ServerTable.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 
 namespace diceboard {
 namespace {
@@ -135,7 +135,7 @@ TEST_F(ServerEntryTest, BranchFollowsLanguageAndReviewMode) {
 TEST_F(ServerEntryTest, FormatServerInfoInstallsTheLanguagesCurrency) {
     GameManager::LangCode = LangEnum::RU;
     gm().FormatServerInfo();
-    EXPECT_EQ(GameManager::NumberFormat(), GameManager::CurrencyFormatFor(LangEnum::RU));
+    EXPECT_EQ(GameManager::NumberFormat(), CurrencyFormatFor(LangEnum::RU));
     EXPECT_EQ(GameManager::NumberFormat().symbol, " ₽");
     GameManager::LangCode = LangEnum::EN;
     gm().FormatNumInfo();

@@ -1,12 +1,12 @@
-// The update scene's members that need the SDK bridge and the analytics.
-#include "shell/UpdateScene.h"
+// The update scene: resource update, server configuration, the wait for the remote switch.
+#include "sdk/UpdateScene.h"
 
 #include <fmt/format.h>
 
 #include <charconv>
 #include <vector>
 
-#include "app/ServerConfig.h"
+#include "shell/ServerConfig.h"
 #include "platform/app/Application.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Log.h"

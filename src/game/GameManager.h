@@ -9,6 +9,7 @@
 
 #include "platform/scene/Routine.h"
 #include "shell/CurrencyFormat.h"
+#include "shell/LangEnum.h"
 #include "shell/MonoSingletonTemplate.h"
 #include "shell/ServerTable.h"
 
@@ -22,30 +23,23 @@ class Node;
 class Scene;
 }  // namespace platform::scene
 
-// The game-server connection, a layer above; the game manager only holds it.
+// The game-server connection (src/net); the header needs only its name.
 class WebSocket;
-
-// Interface languages.
-enum class LangEnum { EN = 0, BR = 1, PH = 2, RU = 3, ID = 4, JP = 5, MX = 6 };
-
-// The value's name ("EN", "BR", ...).
-std::string_view ToString(LangEnum value);
 
 // The run's owner: the selected server entry, review mode, the language with its UI
 // branch, strings and currency format; the run lifecycle (creation, first-frame loading,
 // manager start-up and teardown, login window, main scene, restart); the game-server
 // connection with its heartbeat; the global input lock and the activation steps.
-// Members that need only the shell and the platform are defined in src/shell; those
-// that need the tables, the UI framework, the windows or the connection in src/app.
-// The engine hooks of the component run the lifecycle only once the top library has
-// installed it (InstallRun), so a bare instance in lower-layer tests stays inert.
+// The engine hooks of the component run the lifecycle only once start-up has installed
+// it (InstallRun), so a bare instance in tests of single managers stays inert.
 class GameManager : public MonoSingletonTemplate<GameManager> {
   public:
-    GameManager() = default;
+    // Installs the tables' folder choice (review mode and language, held here).
+    GameManager();
 
     // ---- run lifecycle -----------------------------------------------------
 
-    // What the component's engine hooks run; installed by the top library.
+    // What the component's engine hooks run; installed by the executable's boot.
     struct Run {
         virtual ~Run() = default;
         virtual void Create(GameManager& gm) = 0;
@@ -185,11 +179,8 @@ class GameManager : public MonoSingletonTemplate<GameManager> {
 
     // The currency format in use ("{0:C}"); English until FormatNumInfo() runs.
     static const CurrencyFormat& NumberFormat() { return numberFormat_; }
-    // The currency format of a language.
-    static CurrencyFormat CurrencyFormatFor(LangEnum lang);
 
     // Sends a client message on the current connection; without one nothing is sent.
-    // Defined in src/app.
     void SendData(const sproto::SprotoRecord& message);
 
   protected:

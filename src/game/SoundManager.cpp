@@ -1,5 +1,5 @@
-// The members of the sound manager that read the voice table.
-#include "shell/SoundManager.h"
+// The sound manager: the voice table's rows played on one channel per type.
+#include "game/SoundManager.h"
 
 #include "config/DBManager.h"
 #include "platform/core/Delegate.h"

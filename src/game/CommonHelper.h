@@ -16,8 +16,8 @@ class ACTIVE_CS_EXPECT_MONEY_PROTO;
 
 // The static helpers every manager and window uses: the screen, UI-path and media half
 // comes from CommonHelperUI; this half sends client messages and writes texts, amounts
-// and times. These members need the tables and the game manager, so they are defined
-// in src/app.
+// and times; these need the tables and the game manager, so this half sits in the game
+// layer.
 //
 // Money conventions: cash amounts are integers in cents, diamonds integers in
 // ten-thousandths of the unit shown, gold a plain integer.

@@ -1,34 +1,20 @@
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 
 #include <cctype>
 
+#include "config/DBManager.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Log.h"
 #include "platform/uikit/PackageFormatError.h"
 #include "platform/uikit/UIPackage.h"
 #include "shell/ServerIndex.h"
-#include "shell/UpdateScene.h"
+#include "sdk/UpdateScene.h"
 
 namespace diceboard {
 
-std::string_view ToString(LangEnum value) {
-    switch (value) {
-        case LangEnum::EN:
-            return "EN";
-        case LangEnum::BR:
-            return "BR";
-        case LangEnum::PH:
-            return "PH";
-        case LangEnum::RU:
-            return "RU";
-        case LangEnum::ID:
-            return "ID";
-        case LangEnum::JP:
-            return "JP";
-        case LangEnum::MX:
-            return "MX";
-    }
-    return "EN";
+GameManager::GameManager() {
+    DBManager::SetFolderChooser(
+        [] { return DBManager::FolderChoice{Instance().IsReview(), LangCode}; });
 }
 
 // ---- server entry, review mode and language ----
@@ -60,38 +46,6 @@ void GameManager::FormatBranch() {
     } else {
         platform::uikit::UIPackage::set_branch(std::string(ToString(LangCode)));
     }
-}
-
-CurrencyFormat GameManager::CurrencyFormatFor(LangEnum lang) {
-    CurrencyFormat format;  // symbol, blank, number; "," groups; 2 decimals
-    switch (lang) {
-        case LangEnum::BR:
-            format.symbol = "R$";
-            break;
-        case LangEnum::PH:
-            format.symbol = "₱";
-            format.decimals = 0;
-            break;
-        case LangEnum::RU:
-            format.symbol = " ₽";
-            format.positivePattern = CurrencyFormat::NumberSymbol;
-            format.groupSeparator.assign(1, ' ');
-            format.decimals = 0;
-            break;
-        case LangEnum::ID:
-            format.symbol = "Rp";
-            format.decimals = 0;
-            format.groupSeparator.assign(1, '.');
-            break;
-        case LangEnum::JP:
-            format.symbol = "￥";
-            break;
-        case LangEnum::EN:
-        case LangEnum::MX:
-            format.symbol = "$";
-            break;
-    }
-    return format;
 }
 
 void GameManager::FormatNumInfo() {

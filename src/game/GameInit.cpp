@@ -1,6 +1,6 @@
-#include "shell/GameInit.h"
+#include "game/GameInit.h"
 
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 
 namespace diceboard {
 

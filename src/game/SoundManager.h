@@ -15,8 +15,7 @@ class VoiceDB;
 
 // Plays the game's sounds, each a row of the voice table played by its id: pawn voices
 // (types 0 to 2), effects (3) and music (4). Each type has one channel, so a new sound
-// of a type cuts the one before; the player's sound setting silences everything. The
-// members that read the tables are defined in src/app.
+// of a type cuts the one before; the player's sound setting silences everything.
 class SoundManager : public MonoSingletonTemplate<SoundManager>, public I_Manager {
   public:
     SoundManager() = default;

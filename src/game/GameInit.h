@@ -7,7 +7,6 @@ namespace diceboard {
 
 // The login scene's component: on every load of the scene it waits one frame, runs the
 // game manager's Init(), waits for its start assets and opens the login window.
-// Defined in src/app.
 class GameInit : public platform::scene::Component {
   public:
     GameInit() = default;

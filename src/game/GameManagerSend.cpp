@@ -1,5 +1,5 @@
 // The members of the game manager that need the connection.
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 
 #include <set>
 #include <string>

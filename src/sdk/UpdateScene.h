@@ -16,8 +16,8 @@ struct HttpResponse;
 
 // The update scene's component: the optional resource update, the server configuration
 // and the wait for the plug-in's remote switch; then the login scene. What it keeps of
-// the configuration lives for the whole process. The members that need the SDK bridge
-// and the analytics are defined in src/app.
+// the configuration lives for the whole process. It starts the SDK bridge and reports to
+// the analytics, so it sits in their layer.
 class UpdateScene : public platform::scene::Component {
   public:
     UpdateScene() = default;

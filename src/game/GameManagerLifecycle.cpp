@@ -10,7 +10,7 @@
 #include "platform/settings/StoredSettings.h"
 #include "platform/uikit/UIRoot.h"
 #include "shell/DeviceUtil.h"
-#include "shell/GameManager.h"
+#include "game/GameManager.h"
 #include "shell/ServerDefine.h"
 
 namespace diceboard {

@@ -1,4 +1,4 @@
-#include "app/ServerConfig.h"
+#include "shell/ServerConfig.h"
 
 #include <nlohmann/json.hpp>
 
