@@ -253,8 +253,9 @@ TEST_F(TurnServerTest, ARefusedRollPlaysNothingReleasesTheInputAndSaysSo) {
     EXPECT_EQ(UITips::Instance()->style01->descText->text(), "The roll did not go through.");
     Step(3 * 60);
     EXPECT_THAT(Only({"open DiceAni0", "open DiceAni1", "OnKORVAN_DICE_UPDATA", "OnShowPoint",
-                      "OnBeginMove", "OnOpenRun"}),
+                      "OnBeginMove"}),
                 IsEmpty());
+    EXPECT_EQ(Count("OnOpenRun"), 1) << "released as a played roll is";
     EXPECT_THAT(Sounds(), IsEmpty());
     EXPECT_THAT(Pulses(), IsEmpty());
     EXPECT_TRUE(KorvanManager::Instance().eventDict.empty());

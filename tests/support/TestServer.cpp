@@ -246,6 +246,22 @@ int TestServer::WebSocketConnections() const {
     return state_->ws_connections;
 }
 
+void TestServer::KeepClientMessages(bool keep) {
+    std::lock_guard lock(state_->mutex);
+    state_->keep_messages = keep;
+}
+
+void TestServer::CutConnections() {
+    std::vector<std::shared_ptr<ServerConnection>> connections;
+    {
+        std::lock_guard lock(state_->mutex);
+        connections = state_->connections;
+    }
+    for (const auto& connection : connections) {
+        connection->Cut();
+    }
+}
+
 int TestServer::EndedConnections() const {
     std::lock_guard lock(state_->mutex);
     return state_->ended;

@@ -88,7 +88,9 @@ void RunScript(TestServer::State& state, ServerConnection& connection, Stream& s
             return ByteString{};
         }
         std::lock_guard lock(state.mutex);
-        state.messages.push_back(bytes);
+        if (state.keep_messages) {
+            state.messages.push_back(bytes);
+        }
         return bytes;
     };
     auto write = [&](const ByteString& bytes, bool text) {

@@ -7,6 +7,7 @@
 #include "game/activity/RedPointManager.h"
 #include "game/board/BuildManager.h"
 #include "game/board/KorvanManager.h"
+#include "game/board/MapManager.h"
 #include "game/player/PlayerManager.h"
 #include "platform/core/Delegate.h"
 #include "platform/uikit/EventListener.h"
@@ -14,6 +15,7 @@
 #include "sdk/VostrelSDKUtils.h"
 #include "shell/EventManager.h"
 #include "shell/GameManager.h"
+#include "shell/Logger.h"
 #include "ui/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "views/Main/FUIDiceGet.h"
@@ -177,6 +179,9 @@ void MainBottomComponent::OnEnergy() {
 }
 
 void MainBottomComponent::OnClickDice() {
+    if (OnOtherBoard()) {
+        return;
+    }
     const auto& info = data ? data->diceInfo : nullptr;
     if (info == nullptr || info->dice_num() < 1) {
         OnAddDice();
@@ -186,7 +191,26 @@ void MainBottomComponent::OnClickDice() {
     DiceFunc(false);
 }
 
+namespace {
+
+// The board shows another player (an attack, a steal, a visit, or a target named for
+// the trip): no roll starts there.
+bool OnOtherBoard() {
+    const int state = MapManager::Instance().mapState;
+    if (!KorvanManager::Instance().isOther() && state != 1 && state != 2 && state != 4) {
+        return false;
+    }
+    // A roll there would play on that board, and nothing would release it.
+    Logger::W("[MainBottom] no roll while the board shows another player");
+    return true;
+}
+
+}  // namespace
+
 void MainBottomComponent::DiceFunc(bool simulation) {
+    if (OnOtherBoard()) {
+        return;
+    }
     isClick = false;
     isSimulation = simulation;
     owner->diceBtn->numCtrl->set_selectedIndex(1);
@@ -212,6 +236,7 @@ void MainBottomComponent::OnOpenRun() {
     GameManager::Instance().set_IsOpen(true);
     diceTime = 60;
     owner->diceBtn->self->set_touchable(false);
+    owner->diceBtn->numCtrl->set_selectedIndex(0);  // a refused roll showed no point display
 }
 
 void MainBottomComponent::OnUpdate(const std::any& /*param*/) {
