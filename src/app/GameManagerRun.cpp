@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <memory>
-#include <new>
 
 #include "config/DBManager.h"
 #include "game/activity/ActivityManager.h"
@@ -73,15 +72,11 @@ namespace {
 
 // A manager of the game starts every run from the state a fresh process gives it: what
 // an earlier run left (a trip to another board, a pending selection, a flag) never
-// reaches the next one, whatever fields the manager has. The state is destroyed and
-// made anew in the singleton's own place, so whatever refers to the manager by its
-// address (its callbacks capture it) reaches the new one; its Dispose() has taken off
-// what it had running.
+// reaches the next one, whatever fields the manager has. Its Dispose() at the end of the
+// earlier run has taken off what it had running.
 template <class T>
 void StartFresh() {
-    T& manager = T::Instance();
-    std::destroy_at(&manager);
-    std::construct_at(&manager).Init();
+    T::Renew().Init();
 }
 
 }  // namespace

@@ -156,8 +156,8 @@ TEST_F(MainBottomTest, ARefusedRollPutsTheButtonBackAndReleasesAsAPlayedRollDoes
                 ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>(), IdOf<KORVAN_CS_DICE_PROTO>()));
 }
 
-// The board shows another player: during an attack (1), a steal (2) or a visit (4), or
-// once the server has named a target on the own board.
+// The board is not the player's own: during an attack (1), a steal (2), a map preview
+// (3) or a visit (4), or once the server has named a target on the own board.
 struct OtherBoard {
     const char* name;
     int mapState;
@@ -197,6 +197,7 @@ TEST_P(OtherBoardTest, NoRollStartsThere) {
 INSTANTIATE_TEST_SUITE_P(Boards, OtherBoardTest,
                          ::testing::Values(OtherBoard{"Attack", 1, true},
                                            OtherBoard{"Steal", 2, true},
+                                           OtherBoard{"MapPreview", 3, false},
                                            OtherBoard{"Visit", 4, false},
                                            OtherBoard{"TargetNamed", 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });

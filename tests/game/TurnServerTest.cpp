@@ -263,7 +263,7 @@ TEST_F(TurnServerTest, ARefusedRollPlaysNothingReleasesTheInputAndSaysSo) {
     rolls->Add(Gold(7, 30, 1130), DiceResult(2));
     Roll();
     EXPECT_EQ(KorvanManager::Instance().GridList, std::vector<int>{7});
-    ASSERT_TRUE(StepUntil("OnOpenRun"));
+    ASSERT_TRUE(StepUntil("OnOpenRun", 10, 2));
     EXPECT_EQ(Pawn(), StandOn(7));
     EXPECT_EQ(Played("hop.mp3"), 1);
     EXPECT_THAT(Received(),

@@ -3,6 +3,7 @@
 #include <boost/asio/ip/address.hpp>
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 #include "support/TestCertificates.h"
 #include "support/TestServerState.h"
@@ -154,6 +155,18 @@ WsScript& WsScript::Close(std::uint16_t code, std::string reason) {
 WsScript& WsScript::ThenAnswer(Answerer answer) {
     answer_ = std::move(answer);
     return *this;
+}
+
+namespace {
+thread_local bool dropAfterAnswer = false;
+}  // namespace
+
+void WsScript::DropAfterAnswer() {
+    dropAfterAnswer = true;
+}
+
+bool WsScript::TakeDropAfterAnswer() {
+    return std::exchange(dropAfterAnswer, false);
 }
 
 WsScript& WsScript::StallHandshake() {

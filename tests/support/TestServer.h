@@ -90,6 +90,11 @@ class WsScript {
     WsScript& Close(std::uint16_t code = 1000, std::string reason = {});
     // After the steps, answer every further client message with these messages.
     WsScript& ThenAnswer(Answerer answer);
+    // Called by an answerer, on the thread that serves its connection: once this answer's
+    // messages are written, that connection is cut as Drop() cuts it (the others go on).
+    static void DropAfterAnswer();
+    // Whether the answerer of this thread asked for it; the request is taken.
+    static bool TakeDropAfterAnswer();
     // Read the upgrade request and never answer it (for connect time-outs).
     WsScript& StallHandshake();
 

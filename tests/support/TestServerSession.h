@@ -161,6 +161,10 @@ void RunScript(TestServer::State& state, ServerConnection& connection, Stream& s
                     return;
                 }
             }
+            if (WsScript::TakeDropAfterAnswer()) {
+                connection.Close(socket);
+                return;
+            }
         }
     }
 }

@@ -133,11 +133,11 @@ int main(int argc, char** argv) {
     });
     auto game = std::make_shared<diceboard::devserver::GameServer>(
         diceboard::devserver::BoardTables::Load(DICEBOARD_DEFAULT_ASSET_ROOT), kGameSeed);
-    server.SetScript(WsScript().ThenAnswer([game, &server](std::span<const std::uint8_t> frame) {
+    server.SetScript(WsScript().ThenAnswer([game](std::span<const std::uint8_t> frame) {
         bool drop = false;
         auto out = game->AnswerOnThread(frame, drop);
         if (drop) {
-            server.CutConnections();
+            WsScript::DropAfterAnswer();
         }
         return out;
     }));

@@ -50,6 +50,17 @@ constexpr bool kDevelopmentBuild = false;
 constexpr bool kDevelopmentBuild = true;
 #endif
 
+// The board is not the player's own (an attack, a steal, a visit, a map preview, or a
+// target named for the trip): no roll starts there, as a roll would play on that board
+// and nothing would release it.
+bool OnOtherBoard() {
+    if (!KorvanManager::Instance().isOther() && MapManager::Instance().mapState == 0) {
+        return false;
+    }
+    Logger::W("[MainBottom] no roll while the board is not the player's own");
+    return true;
+}
+
 template <class View>
 void OnClick(const std::shared_ptr<View>& button, EventListener::Callback0 handler) {
     if (button && button->self) {
@@ -190,22 +201,6 @@ void MainBottomComponent::OnClickDice() {
     GameManager::Instance().set_IsOpen(false);
     DiceFunc(false);
 }
-
-namespace {
-
-// The board shows another player (an attack, a steal, a visit, or a target named for
-// the trip): no roll starts there.
-bool OnOtherBoard() {
-    const int state = MapManager::Instance().mapState;
-    if (!KorvanManager::Instance().isOther() && state != 1 && state != 2 && state != 4) {
-        return false;
-    }
-    // A roll there would play on that board, and nothing would release it.
-    Logger::W("[MainBottom] no roll while the board shows another player");
-    return true;
-}
-
-}  // namespace
 
 void MainBottomComponent::DiceFunc(bool simulation) {
     if (OnOtherBoard()) {
