@@ -62,7 +62,7 @@ std::vector<ByteString> StartMessages(int cell) {
 }
 
 // The game server of these sessions: the login with the start messages, every heartbeat,
-// and rolls of one cell each. The first roll of the process lands on the trip's cell
+// the attack and the steal with their results, and rolls of one cell each. The first roll of the process lands on the trip's cell
 // with its target; every later one on a cell of gold. The server keeps the pawn's cell
 // and tells it again at each login.
 class TripServer {
@@ -81,6 +81,23 @@ class TripServer {
                 }
             } else if (frame.id == IdOf<FRAME_CS_HEART_BEAT_PROTO>()) {
                 out.push_back(HeartbeatReply());
+            } else if (frame.id == IdOf<KORVAN_CS_ATTACK_PROTO>()) {
+                KORVAN_SC_ATTACK_PROTO answer;
+                answer.set_errCode(0);
+                out.push_back(PackSproto(answer));
+                KORVAN_SC_ATTACK_RESULT_PROTO result;
+                result.set_add_gold(120);
+                out.push_back(PackSproto(result));
+            } else if (frame.id == IdOf<KORVAN_CS_STEAL_PROTO>()) {
+                KORVAN_SC_STEAL_PROTO answer;
+                answer.set_errCode(0);
+                out.push_back(PackSproto(answer));
+                KORVAN_SC_STEAL_RESULT_PROTO result;
+                result.set_gold_1(10);
+                result.set_gold_2(20);
+                result.set_gold_3(30);
+                result.set_add_gold(60);
+                out.push_back(PackSproto(result));
             } else if (frame.id == IdOf<KORVAN_CS_DICE_PROTO>()) {
                 cell_ = cell_ % kCells + 1;
                 if (rolls_++ == 0) {
@@ -128,11 +145,14 @@ class RestartAfterTripTest : public ClientWorld, public ::testing::WithParamInte
     }
     static bool CurtainGone() { return PanelManager::Instance().GetFUI("Passing") == nullptr; }
 
-    // The login button, then the main screen with its curtain lifted and the input open;
-    // the seven-day sign-in that opens over it is closed.
-    void LogInToTheMainScreen() {
-        ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
-        ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(LoginWindow()->loginBtn->self));
+    // The login (by the login button, or by itself once a cookie is stored), then the main
+    // screen with its curtain lifted and the input open; the seven-day sign-in that opens
+    // over it is closed.
+    void LogInToTheMainScreen(bool tapLogin) {
+        if (tapLogin) {
+            ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
+            ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(LoginWindow()->loginBtn->self));
+        }
         ASSERT_TRUE(RunUntil([&] { return gm().transitionUnLock && CurtainGone(); }));
         ASSERT_NE(Main(), nullptr);
         if (PanelManager::Instance().GetFUI("SevenDaySign") != nullptr) {
@@ -155,7 +175,7 @@ TEST_P(RestartAfterTripTest, TheNextSessionStartsAtHomeAndEveryRollIsReleased) {
         settings.SetInt("loginFlag", 1);
         settings.SetString("inviteCode", "abc");
     });
-    LogInToTheMainScreen();
+    ASSERT_NO_FATAL_FAILURE(LogInToTheMainScreen(true));
 
     // The roll to the trip's cell, the curtain, the other player's board.
     ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(DiceButton()));
@@ -165,6 +185,11 @@ TEST_P(RestartAfterTripTest, TheNextSessionStartsAtHomeAndEveryRollIsReleased) {
     }));
     ASSERT_TRUE(KorvanManager::Instance().isOther());
     ASSERT_TRUE(Settle([&] { return Rolls() == 1; }));
+    // A tap on the dice button there starts no roll: nothing is locked or rolling.
+    const bool open = gm().IsOpen();
+    platform::uikit::UIRuntime::Get().Click(DiceButton());
+    EXPECT_EQ(gm().IsOpen(), open);
+    EXPECT_EQ(DicePage(), 0);
 
     // The network goes: the box, then the restart through the login scene.
     server.CutConnections();
@@ -172,7 +197,7 @@ TEST_P(RestartAfterTripTest, TheNextSessionStartsAtHomeAndEveryRollIsReleased) {
     EXPECT_EQ(BoxText(), kLost);
     ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(Box()->box->confirmBtn->self));
     ASSERT_TRUE(RunUntil([] { return Main() == nullptr && LoginWindow() != nullptr; }));
-    LogInToTheMainScreen();
+    ASSERT_NO_FATAL_FAILURE(LogInToTheMainScreen(false));
 
     // A fresh session: the own board, no target, no selection running.
     EXPECT_FALSE(KorvanManager::Instance().isOther());
