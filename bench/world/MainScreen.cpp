@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "app/Boot.h"
+#include "game/board/KorvanData.h"
+#include "game/board/KorvanManager.h"
+#include "game/board/MapManager.h"
 #include "messages/BUILD.h"
 #include "messages/FRAME.h"
 #include "messages/KORVAN.h"
@@ -231,6 +234,45 @@ bool MainScreen::RunUntil(const std::function<bool()>& done, double seconds) {
         std::this_thread::yield();
     }
     return true;
+}
+
+bool MainScreen::PlayTurn(int point, double seconds, std::int64_t* frames) {
+    auto& gm = GameManager::Instance();
+    auto& korvan = KorvanManager::Instance();
+    if (gm.socket == nullptr || korvan.Data == nullptr || korvan.Data->map == nullptr) {
+        return false;
+    }
+    const int cells = MapManager::Instance().MaxId;
+    int cell = korvan.Data->map->grid_id();
+    std::vector<sproto::Bytes> answer;
+    for (int i = 0; i < point; ++i) {
+        cell = cell % cells + 1;
+        gold_ += 10;
+        KORVAN_SC_GRID_GOLD_PROTO message;
+        message.set_grid_id(cell);
+        message.set_add_gold(10);
+        message.set_gold(gold_);
+        answer.push_back(PackSproto(message));
+    }
+    KORVAN_SC_DICE_PROTO result;
+    result.set_errCode(0);
+    result.set_point(point);
+    result.set_num(1);
+    answer.push_back(PackSproto(result));
+    gm.set_IsOpen(false);  // as the dice button leaves it
+    for (const auto& frame : answer) {
+        gm.socket->Socket_OnMessage(frame);
+    }
+    const int limit = static_cast<int>(30 / seconds);
+    int turnFrames = 0;
+    do {
+        Frames(1, seconds);
+        ++turnFrames;
+    } while (!InputOpen() && turnFrames < limit);
+    if (frames != nullptr) {
+        *frames += turnFrames;
+    }
+    return InputOpen() && korvan.Data->map->grid_id() == cell;
 }
 
 bool MainScreen::InputOpen() {

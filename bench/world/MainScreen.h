@@ -6,6 +6,7 @@
 // program whose peak memory they report. The client's log is dropped; with
 // DICEBOARD_BENCH_LOG set in the environment it goes to standard error.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,6 +42,14 @@ class MainScreen {
     // The main screen takes taps: the game's input flag and the UI root both open.
     static bool InputOpen();
 
+    // One board turn as the server answers a roll of `point`: a gold message for each
+    // cell passed, then the dice result, handed to the connection; then frames of
+    // `seconds` until the input is released. False when the turn does not end on its
+    // cell with the input released; `frames` counts the frames it took.
+    bool PlayTurn(int point, double seconds = kFrame, std::int64_t* frames = nullptr);
+    // The loopback server keeps no more client messages (for long runs).
+    void ForgetClientMessages() { server_->KeepClientMessages(false); }
+
   private:
     bool Fail(std::string where);
 
@@ -50,6 +59,7 @@ class MainScreen {
     std::mutex logMutex_;  // the log may be written from the network threads
     std::string lastError_;  // the last error line logged, for `error`
     std::string error_;
+    int gold_ = 5000;
 };
 
 }  // namespace diceboard::bench

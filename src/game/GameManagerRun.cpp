@@ -68,28 +68,43 @@ inline constexpr const char* kMainScene = "Main";
 
 // ---- manager orders ----------------------------------------------------------
 
+namespace {
+
+// A manager of the game starts every run from the state a fresh process gives it: what
+// an earlier run left (a trip to another board, a pending selection, a flag) never
+// reaches the next one, whatever fields the manager has. Its Dispose() at the end of the
+// earlier run has taken off what it had running.
+template <class T>
+void StartFresh() {
+    T::Renew().Init();
+}
+
+}  // namespace
+
 const std::vector<GameManager::ManagerSlot>& GameManager::InitOrder() {
     // The game-logic, advert and red-dot managers take their places here as they come.
+    // The camera, layer and window managers keep what lives as long as the toolkit (the
+    // layers) and set the rest afresh in their Init().
     static const std::vector<ManagerSlot> order{
-        {"PoolManager", [] { PoolManager::Instance().Init(); }},
-        {"PlayerManager", [] { PlayerManager::Instance().Init(); }},
-        {"KorvanManager", [] { KorvanManager::Instance().Init(); }},
-        {"BuildManager", [] { BuildManager::Instance().Init(); }},
-        {"PlayEventManager", [] { PlayEventManager::Instance().Init(); }},
-        {"PropManager", [] { PropManager::Instance().Init(); }},
-        {"TaskManager", [] { TaskManager::Instance().Init(); }},
-        {"ActivityManager", [] { ActivityManager::Instance().Init(); }},
-        {"GuideManager", [] { GuideManager::Instance().Init(); }},
-        {"OpenManager", [] { OpenManager::Instance().Init(); }},
-        {"RoleManager", [] { RoleManager::Instance().Init(); }},
-        {"MapManager", [] { MapManager::Instance().Init(); }},
-        {"DiceManager", [] { DiceManager::Instance().Init(); }},
+        {"PoolManager", &StartFresh<PoolManager>},
+        {"PlayerManager", &StartFresh<PlayerManager>},
+        {"KorvanManager", &StartFresh<KorvanManager>},
+        {"BuildManager", &StartFresh<BuildManager>},
+        {"PlayEventManager", &StartFresh<PlayEventManager>},
+        {"PropManager", &StartFresh<PropManager>},
+        {"TaskManager", &StartFresh<TaskManager>},
+        {"ActivityManager", &StartFresh<ActivityManager>},
+        {"GuideManager", &StartFresh<GuideManager>},
+        {"OpenManager", &StartFresh<OpenManager>},
+        {"RoleManager", &StartFresh<RoleManager>},
+        {"MapManager", &StartFresh<MapManager>},
+        {"DiceManager", &StartFresh<DiceManager>},
         {"CameraManager", [] { CameraManager::Instance().Init(); }},
         {"LayerManager", [] { LayerManager::Instance().Init(); }},
         {"PanelManager", [] { PanelManager::Instance().Init(); }},
-        {"VideoManager", [] { VideoManager::Instance().Init(); }},
-        {"RedPointManager", [] { RedPointManager::Instance().Init(); }},
-        {"ADBannerManager", [] { ADBannerManager::Instance().Init(); }},
+        {"VideoManager", &StartFresh<VideoManager>},
+        {"RedPointManager", &StartFresh<RedPointManager>},
+        {"ADBannerManager", &StartFresh<ADBannerManager>},
     };
     return order;
 }
@@ -216,6 +231,7 @@ void InstallGameManagerRun() {
 
 void GameManager::Init() {
     UIMain::isInited = false;
+    transitionUnLock = false;  // the curtain of the coming login waits for its main screen
     isNetBox = false;
     _heartbeatSlowTimer = 0;
     _heartbeatTime = 0;

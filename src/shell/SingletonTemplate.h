@@ -1,11 +1,13 @@
 #pragma once
 
+#include <new>
+
 namespace diceboard {
 
-// A lazily created plain singleton. The instance is never replaced or cleared:
-// a restart of the run calls Dispose() and later Init() on the same objects, so
-// a constructor runs once per process. T needs a parameterless constructor that
-// this base can reach (public, or `friend class SingletonTemplate<T>`).
+// A lazily created plain singleton that lives for the whole process at one address.
+// Renew() makes it again in that place, so whatever holds it by address (a callback
+// that captured it) reaches the new one. T needs a parameterless constructor that this
+// base can reach (public, or `friend class SingletonTemplate<T>`).
 template <class T>
 class SingletonTemplate {
   public:
@@ -13,6 +15,16 @@ class SingletonTemplate {
         if (_instance == nullptr) {
             _instance = new T();  // lives for the whole process
         }
+        return *_instance;
+    }
+
+    // The instance destroyed and default-constructed again in its place: the state of a
+    // fresh process, whatever fields T has. The caller has first taken off whatever the
+    // old one had running outside itself (its Dispose()).
+    static T& Renew() {
+        T* old = &Instance();
+        old->~T();
+        _instance = ::new (static_cast<void*>(old)) T();
         return *_instance;
     }
 

@@ -137,6 +137,71 @@ TEST_F(MainBottomTest, ASecondTurnEndRestartsTheWait) {
     EXPECT_TRUE(DiceButton()->touchable());
 }
 
+TEST_F(MainBottomTest, ARefusedRollPutsTheButtonBackAndReleasesAsAPlayedRollDoes) {
+    Dice(3);
+    Open();
+    Record(EventEnum::OnOpenRun);
+    ASSERT_TRUE(Click(DiceButton()));
+    ASSERT_EQ(Bar().diceBtn->numCtrl->selectedIndex(), 1);
+    auto refusal = std::make_shared<KORVAN_SC_DICE_PROTO>();
+    refusal->set_errCode(5);
+    EventManager::Instance().TriggerProto(IdOf<KORVAN_SC_DICE_PROTO>(), refusal);
+    EXPECT_EQ(Bar().diceBtn->numCtrl->selectedIndex(), 0);
+    EXPECT_THAT(TakeEvents(), ElementsAre("OnOpenRun"));
+    EXPECT_TRUE(GameManager::Instance().IsOpen());
+    EXPECT_FALSE(DiceButton()->touchable()) << "the wait of a turn's end";
+    Frames(60);
+    EXPECT_TRUE(Click(DiceButton()));
+    EXPECT_THAT(ReceivedIds(),
+                ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>(), IdOf<KORVAN_CS_DICE_PROTO>()));
+}
+
+// The board is not the player's own: during an attack (1), a steal (2), a map preview
+// (3) or a visit (4), or once the server has named a target on the own board.
+struct OtherBoard {
+    const char* name;
+    int mapState;
+    bool target;
+};
+
+class OtherBoardTest : public MainBottomTest, public ::testing::WithParamInterface<OtherBoard> {
+  protected:
+    void TearDown() override {
+        KorvanManager::Instance().TargetData = nullptr;
+        MapManager::Instance().mapState = 0;
+    }
+};
+
+TEST_P(OtherBoardTest, NoRollStartsThere) {
+    Dice(3);
+    Open();
+    MapManager::Instance().mapState = GetParam().mapState;
+    if (GetParam().target) {
+        KorvanManager::Instance().TargetData = std::make_shared<KORVAN_SC_TARGET_PROTO>();
+    }
+    EXPECT_TRUE(Click(DiceButton()));
+    Fire(EventEnum::OnSimulationDice);
+    EXPECT_TRUE(GameManager::Instance().IsOpen()) << "a tap there locks nothing";
+    EXPECT_EQ(Bar().diceBtn->numCtrl->selectedIndex(), 0);
+    EXPECT_EQ(PanelManager::Instance().GetFUI("DiceGet"), nullptr);
+    EXPECT_THAT(ReceivedIds(), IsEmpty());
+
+    // Home again, the button rolls.
+    KorvanManager::Instance().TargetData = nullptr;
+    MapManager::Instance().mapState = 0;
+    ASSERT_TRUE(Click(DiceButton()));
+    EXPECT_FALSE(GameManager::Instance().IsOpen());
+    EXPECT_THAT(ReceivedIds(), ElementsAre(IdOf<KORVAN_CS_DICE_PROTO>()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, OtherBoardTest,
+                         ::testing::Values(OtherBoard{"Attack", 1, true},
+                                           OtherBoard{"Steal", 2, true},
+                                           OtherBoard{"MapPreview", 3, false},
+                                           OtherBoard{"Visit", 4, false},
+                                           OtherBoard{"TargetNamed", 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MainBottomTest, TheCashOutCountdownShowsItsLastSecondAndHidesAtZero) {
     OpenManager::Instance().isCMD = true;  // the cash-out entry is open
     Open();

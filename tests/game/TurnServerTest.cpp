@@ -253,8 +253,9 @@ TEST_F(TurnServerTest, ARefusedRollPlaysNothingReleasesTheInputAndSaysSo) {
     EXPECT_EQ(UITips::Instance()->style01->descText->text(), "The roll did not go through.");
     Step(3 * 60);
     EXPECT_THAT(Only({"open DiceAni0", "open DiceAni1", "OnKORVAN_DICE_UPDATA", "OnShowPoint",
-                      "OnBeginMove", "OnOpenRun"}),
+                      "OnBeginMove"}),
                 IsEmpty());
+    EXPECT_EQ(Count("OnOpenRun"), 1) << "released as a played roll is";
     EXPECT_THAT(Sounds(), IsEmpty());
     EXPECT_THAT(Pulses(), IsEmpty());
     EXPECT_TRUE(KorvanManager::Instance().eventDict.empty());
@@ -262,7 +263,7 @@ TEST_F(TurnServerTest, ARefusedRollPlaysNothingReleasesTheInputAndSaysSo) {
     rolls->Add(Gold(7, 30, 1130), DiceResult(2));
     Roll();
     EXPECT_EQ(KorvanManager::Instance().GridList, std::vector<int>{7});
-    ASSERT_TRUE(StepUntil("OnOpenRun"));
+    ASSERT_TRUE(StepUntil("OnOpenRun", 10, 2));
     EXPECT_EQ(Pawn(), StandOn(7));
     EXPECT_EQ(Played("hop.mp3"), 1);
     EXPECT_THAT(Received(),

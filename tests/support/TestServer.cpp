@@ -3,6 +3,7 @@
 #include <boost/asio/ip/address.hpp>
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 #include "support/TestCertificates.h"
 #include "support/TestServerState.h"
@@ -161,6 +162,18 @@ WsScript& WsScript::ThenAnswer(Answerer answer) {
     return *this;
 }
 
+namespace {
+thread_local bool dropAfterAnswer = false;
+}  // namespace
+
+void WsScript::DropAfterAnswer() {
+    dropAfterAnswer = true;
+}
+
+bool WsScript::TakeDropAfterAnswer() {
+    return std::exchange(dropAfterAnswer, false);
+}
+
 WsScript& WsScript::StallHandshake() {
     stall_ = true;
     return *this;
@@ -249,6 +262,22 @@ std::vector<std::string> TestServer::Failures() const {
 int TestServer::WebSocketConnections() const {
     std::lock_guard lock(state_->mutex);
     return state_->ws_connections;
+}
+
+void TestServer::KeepClientMessages(bool keep) {
+    std::lock_guard lock(state_->mutex);
+    state_->keep_messages = keep;
+}
+
+void TestServer::CutConnections() {
+    std::vector<std::shared_ptr<ServerConnection>> connections;
+    {
+        std::lock_guard lock(state_->mutex);
+        connections = state_->connections;
+    }
+    for (const auto& connection : connections) {
+        connection->Cut();
+    }
 }
 
 int TestServer::EndedConnections() const {

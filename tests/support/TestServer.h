@@ -94,6 +94,11 @@ class WsScript {
     WsScript& Close(std::uint16_t code = 1000, std::string reason = {});
     // After the steps, answer every further client message with these messages.
     WsScript& ThenAnswer(Answerer answer);
+    // Called by an answerer, on the thread that serves its connection: once this answer's
+    // messages are written, that connection is cut as Drop() cuts it (the others go on).
+    static void DropAfterAnswer();
+    // Whether the answerer of this thread asked for it; the request is taken.
+    static bool TakeDropAfterAnswer();
     // Read the upgrade request and never answer it (for connect time-outs).
     WsScript& StallHandshake();
 
@@ -142,14 +147,20 @@ class TestServer {
 
     // Every HTTP request received so far (upgrade requests excluded), in order.
     std::vector<TestHttpRequest> Requests() const;
-    // Every binary client message received on WebSocket connections, in order.
+    // Every binary client message received on WebSocket connections, in order, while
+    // they are kept (from the start until KeepClientMessages(false)); a long run that
+    // measures its own memory keeps none.
     std::vector<ByteString> ClientMessages() const;
+    void KeepClientMessages(bool keep);
     // Script steps that did not go as written, as readable lines.
     std::vector<std::string> Failures() const;
     // WebSocket connections accepted (upgraded) so far.
     int WebSocketConnections() const;
     // WebSocket connections that have ended (client closed, dropped, or cut).
     int EndedConnections() const;
+    // Cuts every open connection's TCP stream at once, without a close frame, as a network
+    // that goes away would; the script of each ends there.
+    void CutConnections();
 
     struct State;
 

@@ -89,7 +89,9 @@ void RunScript(TestServer::State& state, ServerConnection& connection, Stream& s
             return ByteString{};
         }
         std::lock_guard lock(state.mutex);
-        state.messages.push_back(bytes);
+        if (state.keep_messages) {
+            state.messages.push_back(bytes);
+        }
         return bytes;
     };
     auto write = [&](const ByteString& bytes, bool text) {
@@ -165,6 +167,10 @@ void RunScript(TestServer::State& state, ServerConnection& connection, Stream& s
                 if (!write(reply, false)) {
                     return;
                 }
+            }
+            if (WsScript::TakeDropAfterAnswer()) {
+                connection.Close(socket);
+                return;
             }
         }
     }

@@ -56,6 +56,7 @@ struct TestServer::State {
     std::shared_ptr<const WsScript> script = std::make_shared<WsScript>();
     std::vector<TestHttpRequest> requests;
     std::vector<ByteString> messages;
+    bool keep_messages = true;
     std::vector<std::string> failures;
     int ws_connections = 0;
     int ended = 0;

@@ -94,8 +94,16 @@ GameServer::Frames GameServer::Answer(Connection& connection, std::span<const st
 
 GameServer::Frames GameServer::AnswerOnThread(std::span<const std::uint8_t> frame) {
     // Keyed by server, so two servers answering on one thread keep their connections apart.
+    bool drop = false;
+    return AnswerOnThread(frame, drop);
+}
+
+GameServer::Frames GameServer::AnswerOnThread(std::span<const std::uint8_t> frame, bool& drop) {
     thread_local std::map<const GameServer*, Connection> connections;
-    return Answer(connections[this], frame);
+    Connection& connection = connections[this];
+    Frames out = Answer(connection, frame);
+    drop = std::exchange(connection.drop, false);
+    return out;
 }
 
 bool GameServer::Inspect(const std::string& openid,
@@ -187,6 +195,13 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
     BoardGame* game = GameOf(connection);
     if (game == nullptr) {
         log_("message " + std::to_string(msgId) + " before a login is not served");
+        return {};
+    }
+    if ((msgId == 3013 || msgId == 3018) && connection.openid.starts_with(kDropTripPrefix) &&
+        droppedTrips_.insert(connection.openid).second) {
+        log_("cutting the connection of " + connection.openid + " at its " +
+             (msgId == 3013 ? "attack" : "steal"));
+        connection.drop = true;
         return {};
     }
     switch (msgId) {

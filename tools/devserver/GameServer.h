@@ -6,7 +6,9 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BoardGame.h"
@@ -30,7 +32,14 @@ class GameServer {
     // What one connection knows: the account that logged in on it, if any.
     struct Connection {
         std::string openid;
+        // The server is to cut this connection instead of answering (see kDropTripPrefix).
+        bool drop = false;
     };
+
+    // An account whose name starts with this loses its connection at its first attack
+    // or steal request (once per server run): the server cuts it without an answer, as a
+    // network that goes away while the client is on the target's board.
+    static constexpr std::string_view kDropTripPrefix = "drop-trip";
 
     // Without a clock, a steady clock in seconds; without a log, standard error
     // with the "[devserver]" tag.
@@ -43,6 +52,8 @@ class GameServer {
     // Answer() on a connection of the calling thread's own: for a WebSocket server
     // that serves each connection on a thread of its own, as the test server does.
     Frames AnswerOnThread(std::span<const std::uint8_t> frame);
+    // The same; `drop` is set when the connection is to be cut instead.
+    Frames AnswerOnThread(std::span<const std::uint8_t> frame, bool& drop);
 
     // The state of an account's player, for inspection; false when it has none.
     bool Inspect(const std::string& openid,
@@ -63,6 +74,7 @@ class GameServer {
 
     mutable std::mutex mutex_;
     std::map<std::string, std::unique_ptr<BoardGame>> games_;  // by account
+    std::set<std::string> droppedTrips_;  // the accounts whose trip lost its connection
     std::int32_t nextCookie_ = 1001;
     std::int32_t tick_ = 0;
 };

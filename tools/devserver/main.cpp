@@ -164,8 +164,14 @@ int main(int argc, char** argv) {
     auto game = std::make_shared<diceboard::devserver::GameServer>(
         diceboard::devserver::BoardTables::Load(DICEBOARD_DEFAULT_ASSET_ROOT), kGameSeed,
         diceboard::devserver::GameRules{}, diceboard::devserver::ServerClock::Sped(clockSpeed));
-    server.SetScript(WsScript().ThenAnswer(
-        [game](std::span<const std::uint8_t> frame) { return game->AnswerOnThread(frame); }));
+    server.SetScript(WsScript().ThenAnswer([game](std::span<const std::uint8_t> frame) {
+        bool drop = false;
+        auto out = game->AnswerOnThread(frame, drop);
+        if (drop) {
+            WsScript::DropAfterAnswer();
+        }
+        return out;
+    }));
 
     std::printf("web host: %s\n", server.HttpUrl("").c_str());
     std::fflush(stdout);

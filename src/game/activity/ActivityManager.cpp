@@ -41,6 +41,12 @@ ActivityManager::ActivityManager()
       onPopupADFree_(platform::Delegate<void(std::string)>::Lambda(
           [this](std::string name) { OnPopupADFree(std::move(name)); })) {}
 
+void ActivityManager::Dispose() {
+    if (Data != nullptr) {
+        Data->StopCountdown();
+    }
+}
+
 void ActivityManager::Init() {
     if (Data != nullptr) {
         Data->StopCountdown();  // the record of an earlier run counts no more

@@ -34,7 +34,8 @@ class ActivityManager : public SingletonTemplate<ActivityManager>, public I_Mana
     // A fresh record, then the message listeners and the two pop-up checks.
     void Init() override;
     // Nothing: the listeners go when the game manager empties the event bus.
-    void Dispose() override {}
+    // The record stops counting.
+    void Dispose() override;
 
     // A puzzle-piece claim: sent while the pieces are not full (true); otherwise the
     // phone-puzzle order is asked for instead (false). The claim's preview goes to the

@@ -96,6 +96,7 @@ void VideoManager::Dispose() {
     bus.RemoveEventListener(EventEnum::OnOpenView, onOpenView_);
     bus.RemoveEventListener(EventEnum::OnCloseView, onCloseView_);
     GameLoop::onUpdate.Remove(onUpdate_);
+    platform::uikit::Timers::Instance().Remove(iconPoll_);
 }
 
 // ---- rewarded videos ---------------------------------------------------------------

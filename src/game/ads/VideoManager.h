@@ -82,7 +82,7 @@ class VideoManager : public SingletonTemplate<VideoManager>, public I_Manager {
     // JumpAD off, the frame hook, the window listeners, the main-screen icon hooks of the
     // window manager; outside PH the icon preload and the main-screen icon poll.
     void Init() override;
-    // Takes the window listeners and the frame hook off; the icon poll stays.
+    // Takes the window listeners, the frame hook and the icon poll off.
     void Dispose() override;
 
     // Requests the rewarded video of placement adId: the first placement row of that id,

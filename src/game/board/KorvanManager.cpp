@@ -64,6 +64,16 @@ void KorvanManager::Listen(void (KorvanManager::*handler)(std::shared_ptr<sproto
         }));
 }
 
+void KorvanManager::Dispose() {
+    if (Data != nullptr) {
+        Data->StopCountdown();
+    }
+    auto& timers = Timers::Instance();
+    for (const auto* timer : {&pathComplete_, &hapticOne_, &timeOver_}) {
+        timers.Remove(*timer);
+    }
+}
+
 void KorvanManager::Init() {
     if (Data != nullptr) {
         Data->StopCountdown();  // the record of an earlier run counts no more
@@ -307,6 +317,9 @@ void KorvanManager::KorvanDice(std::shared_ptr<sproto::SprotoRecord> message) {
         goalData.reset();
         GameManager::Instance().set_IsOpen(true);
         UITips::Instance()->ClickTips(kDiceRefusedTip);
+        // Released as a played roll is: the dice button goes back to its idle page and the
+        // tutorial looks for its next step.
+        DelayOpenRun();
         return;
     }
     isFrozen = eventDict.empty();

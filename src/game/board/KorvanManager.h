@@ -65,8 +65,9 @@ class KorvanManager : public SingletonTemplate<KorvanManager>, public I_Manager 
 
     // A new record, the turn emptied, then the message listeners and the pawn's start.
     void Init() override;
-    // Nothing: the listeners go when the game manager empties the event bus.
-    void Dispose() override {}
+    // The record stops counting and the turn's timers go; the listeners go when the game
+    // manager empties the event bus.
+    void Dispose() override;
     // The main scene is up: the board and the pawn are built under the main layer, and
     // the dice of skin 1 is recorded.
     void InitKorvan();

@@ -96,6 +96,7 @@ void MapManager::Init() {
 
 void MapManager::Dispose() {
     GameLoop::onUpdate.Remove(onUpdate_);
+    Timers::Instance().Remove(delayProp_);
 }
 
 void MapManager::SetRootNode(const std::shared_ptr<Node>& owner) {

@@ -3,6 +3,9 @@
 namespace diceboard::platform::audio {
 namespace {
 
+// A long session plays sounds without end: the record keeps the latest only.
+constexpr std::size_t kKept = 256;
+
 std::vector<AudioOutput::Played>& Log() {
     static std::vector<AudioOutput::Played> played;
     return played;
@@ -11,7 +14,11 @@ std::vector<AudioOutput::Played>& Log() {
 }  // namespace
 
 void AudioOutput::Record(Played played) {
-    Log().push_back(std::move(played));
+    auto& log = Log();
+    if (log.size() >= kKept) {
+        log.erase(log.begin());
+    }
+    log.push_back(std::move(played));
 }
 
 const std::vector<AudioOutput::Played>& AudioOutput::played() {

@@ -103,8 +103,22 @@ void UIObject::Dispose() {
          {&onClick, &onTouchBegin, &onTouchEnd, &onChanged, &onAddedToStage, &onRemovedFromStage}) {
         l->Clear();
     }
+    // The objects this one followed forget it: an expired entry would keep the memory of
+    // a shared object alive, so a screen that opens windows without end would grow.
+    for (const Relation& r : relations_) {
+        if (auto target = r.target.lock()) {
+            target->ForgetDependent(this);
+        }
+    }
     relations_.clear();
     dependents_.clear();
+}
+
+void UIObject::ForgetDependent(const UIObject* dependent) {
+    std::erase_if(dependents_, [dependent](const std::weak_ptr<UIObject>& w) {
+        auto d = w.lock();
+        return d == nullptr || d.get() == dependent;
+    });
 }
 
 void UIObject::AddRelation(const std::shared_ptr<UIObject>& target, RelationType type) {
@@ -117,6 +131,8 @@ void UIObject::AddRelation(const std::shared_ptr<UIObject>& target, RelationType
         }
     }
     relations_.push_back(Relation{target, type, target->width(), target->height()});
+    // Dependents destroyed without Dispose() go here, so the list holds the live ones.
+    std::erase_if(target->dependents_, [](const auto& w) { return w.expired(); });
     target->dependents_.push_back(weak_from_this());
 }
 

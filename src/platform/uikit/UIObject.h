@@ -95,6 +95,8 @@ class UIObject : public std::enable_shared_from_this<UIObject> {
     // Size ties: when the target's size changes, this object's size changes by as much.
     void AddRelation(const std::shared_ptr<UIObject>& target, RelationType type);
     void RemoveRelation(const std::shared_ptr<UIObject>& target, RelationType type);
+    // How many objects follow this one by a relation (those that have gone are not kept).
+    std::size_t dependentCount() const { return dependents_.size(); }
     // The size of the root.
     void MakeFullScreen();
     // Centres the object on its parent (the root when it has none).
@@ -179,6 +181,8 @@ class UIObject : public std::enable_shared_from_this<UIObject> {
     [[noreturn]] void ThrowCast(const char* wanted) const;
     void NotifyDependents(double oldWidth, double oldHeight);
     void ApplyRelation(const UIObject& target, double oldWidth, double oldHeight);
+    // Drops `dependent` and every dependent that has gone from this object's list.
+    void ForgetDependent(const UIObject* dependent);
 
     ObjectKind kind_;
     std::string packageName_;

@@ -7,14 +7,16 @@
 #include "game/activity/RedPointManager.h"
 #include "game/board/BuildManager.h"
 #include "game/board/KorvanManager.h"
+#include "game/board/MapManager.h"
 #include "game/player/PlayerManager.h"
 #include "platform/core/Delegate.h"
 #include "platform/uikit/EventListener.h"
 #include "platform/uikit/Timers.h"
 #include "sdk/VostrelSDKUtils.h"
 #include "shell/EventManager.h"
-#include "game/GameManager.h"
 #include "game/CommonHelper.h"
+#include "game/GameManager.h"
+#include "shell/Logger.h"
 #include "ui/PanelManager.h"
 #include "views/Main/FUIDiceGet.h"
 #include "views/Cash/FUIPrivilege.h"
@@ -47,6 +49,17 @@ constexpr bool kDevelopmentBuild = false;
 #else
 constexpr bool kDevelopmentBuild = true;
 #endif
+
+// The board is not the player's own (an attack, a steal, a visit, a map preview, or a
+// target named for the trip): no roll starts there, as a roll would play on that board
+// and nothing would release it.
+bool OnOtherBoard() {
+    if (!KorvanManager::Instance().isOther() && MapManager::Instance().mapState == 0) {
+        return false;
+    }
+    Logger::W("[MainBottom] no roll while the board is not the player's own");
+    return true;
+}
 
 template <class View>
 void OnClick(const std::shared_ptr<View>& button, EventListener::Callback0 handler) {
@@ -177,6 +190,9 @@ void MainBottomComponent::OnEnergy() {
 }
 
 void MainBottomComponent::OnClickDice() {
+    if (OnOtherBoard()) {
+        return;
+    }
     const auto& info = data ? data->diceInfo : nullptr;
     if (info == nullptr || info->dice_num() < 1) {
         OnAddDice();
@@ -187,6 +203,9 @@ void MainBottomComponent::OnClickDice() {
 }
 
 void MainBottomComponent::DiceFunc(bool simulation) {
+    if (OnOtherBoard()) {
+        return;
+    }
     isClick = false;
     isSimulation = simulation;
     owner->diceBtn->numCtrl->set_selectedIndex(1);
@@ -212,6 +231,7 @@ void MainBottomComponent::OnOpenRun() {
     GameManager::Instance().set_IsOpen(true);
     diceTime = 60;
     owner->diceBtn->self->set_touchable(false);
+    owner->diceBtn->numCtrl->set_selectedIndex(0);  // a refused roll showed no point display
 }
 
 void MainBottomComponent::OnUpdate(const std::any& /*param*/) {

@@ -198,6 +198,29 @@ TEST_F(ComponentTree, AsyncCreationArrivesOnTheNextTick) {
     EXPECT_EQ(sink->got[1], nullptr);
 }
 
+// A screen that opens and closes windows without end: the objects that followed the root
+// and are gone, disposed or only released, are not remembered by it.
+TEST_F(ComponentTree, TheRootForgetsTheFollowersThatHaveGone) {
+    auto root = Root();
+    root->SetContentScaleFactor(720, 1280);
+    root->SetScreenSize(720, 1280);
+    for (int i = 0; i < 50; ++i) {
+        auto window = Create("Window");
+        window->AddRelation(root, RelationType::Size);
+        window->Dispose();
+    }
+    EXPECT_EQ(root->dependentCount(), 0u);
+    for (int i = 0; i < 50; ++i) {
+        Create("Window")->AddRelation(root, RelationType::Size);  // released, not disposed
+    }
+    auto kept = Create("Row");
+    kept->MakeFullScreen();
+    kept->AddRelation(root, RelationType::Size);
+    EXPECT_EQ(root->dependentCount(), 1u);
+    root->SetScreenSize(720, 1560);
+    EXPECT_EQ(kept->height(), 1560) << "a live follower still follows";
+}
+
 TEST_F(ComponentTree, SizesFollowTheRootAndCoordinatesConvert) {
     auto root = Root();
     root->SetContentScaleFactor(720, 1280);

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "DevServerFixture.h"
 #include "messages/ACTIVE.h"
 #include "messages/BUILD.h"
@@ -162,6 +164,44 @@ TEST_F(CellEventTest, ATheftGetsATargetThenThreeBoxesThatAddUpToItsGold) {
     const int gold = Player().gold;
     Send(PLAYERINFO_CS_GET_MONEY_PROTO{});
     EXPECT_EQ(Player().gold, gold + result.add_gold());
+}
+
+// An account named for it loses its connection at its first attack or theft request:
+// no answer, the connection marked to be cut; the next request of that kind is served.
+TEST_F(CellEventTest, ATripDropAccountLosesItsConnectionAtItsFirstAttackOrTheftOnly) {
+    auto Request = [this](bool attack) {
+        return attack ? Send(KORVAN_CS_ATTACK_PROTO{}) : Send(KORVAN_CS_STEAL_PROTO{});
+    };
+    struct Trip {
+        int cell;
+        bool attack;
+        std::vector<std::int64_t> answered;
+    };
+    const std::vector<Trip> trips{{kAttackCell, true, {3014, 3015}},
+                                  {kStealCell, false, {3019, 3020}}};
+    for (const Trip& trip : trips) {
+        SCOPED_TRACE(trip.cell);
+        OneEventBoard(trip.cell);
+        Start();
+        NewPlayer("drop-trip-1");
+        Roll();
+        EXPECT_THAT(Request(trip.attack).frames, IsEmpty());
+        EXPECT_TRUE(std::exchange(connection.drop, false));
+        EXPECT_THAT(logLines, ::testing::Contains(::testing::HasSubstr(
+                                  "cutting the connection of drop-trip-1")));
+        EXPECT_THAT(Request(trip.attack).Ids(), ElementsAre(trip.answered[0], trip.answered[1]));
+        EXPECT_FALSE(connection.drop);
+
+        // Any other account is served at once.
+        GameServer::Connection other;
+        NewPlayer(other, "p2");
+        Send(other, KORVAN_CS_DICE_PROTO{});
+        connection = other;
+        EXPECT_THAT(Request(trip.attack).Ids(), ElementsAre(trip.answered[0], trip.answered[1]));
+        EXPECT_FALSE(connection.drop);
+        connection = {};
+        logLines.clear();
+    }
 }
 
 TEST_F(CellEventTest, AttackAndTheftAreRefusedAwayFromTheirCells) {

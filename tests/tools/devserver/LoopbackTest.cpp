@@ -7,6 +7,7 @@
 
 #include "DevServerFixture.h"
 #include "messages/PLAYERINFO.h"
+#include "support/Poll.h"
 #include "support/TestServer.h"
 
 namespace diceboard::devserver {
@@ -94,6 +95,37 @@ TEST(DevServerLoopbackTest, EachConnectionPlaysTheGameOfTheAccountLoggedInOnIt) 
     int aliceGold = 0;
     game.Inspect("alice", [&](const PlayerState& state) { aliceGold = state.gold; });
     EXPECT_EQ(roll.All<KORVAN_SC_GRID_GOLD_PROTO>().back().gold(), aliceGold);
+    EXPECT_TRUE(server.Failures().empty());
+}
+
+// The answerer of the dev server's program: a connection the game marks to be cut is cut
+// once its answer is written; the other connections go on.
+TEST(DevServerLoopbackTest, ADropTripAccountLosesItsOwnConnectionAtItsAttack) {
+    BoardTables tables;
+    tables.maps = MapRows(1, {kStartCell, kGoldCell, kGoldCell, kGoldCell, kGoldCell});
+    GameServer game(
+        tables, 9, {}, [] { return std::int64_t{0}; }, [](const std::string&) {});
+    diceboard::testing::TestServer server;
+    server.SetScript(diceboard::testing::WsScript().ThenAnswer(
+        [&game](std::span<const std::uint8_t> frame) {
+            bool drop = false;
+            auto out = game.AnswerOnThread(frame, drop);
+            if (drop) {
+                diceboard::testing::WsScript::DropAfterAnswer();
+            }
+            return out;
+        }));
+
+    Client tripper(server.Port());
+    Client other(server.Port());
+    tripper.LogInNew("drop-trip-1");
+    other.LogInNew("bob");
+    tripper.Send(KORVAN_CS_ATTACK_PROTO{});
+    EXPECT_THROW(tripper.ReadUntil(3014), boost::system::system_error) << "the connection is cut";
+    EXPECT_TRUE(diceboard::testing::PollUntil([&] { return server.EndedConnections() == 1; }));
+    other.Send(KORVAN_CS_DICE_PROTO{});
+    EXPECT_EQ(other.ReadUntil(3001).One<KORVAN_SC_DICEINFO_PROTO>().dice_num(),
+              GameRules{}.startDice - 1);
     EXPECT_TRUE(server.Failures().empty());
 }
 
