@@ -14,9 +14,6 @@
 
 #include "game/board/KorvanData.h"
 #include "game/board/KorvanManager.h"
-#include "game/board/MapManager.h"
-#include "messages/KORVAN.h"
-#include "net/Frame.h"
 #include "net/WebSocket.h"
 #include "game/GameManager.h"
 #include "world/MainScreen.h"
@@ -81,27 +78,11 @@ void BM_BoardTurn(benchmark::State& state) {
     const int point = static_cast<int>(state.range(0));
     auto& gm = GameManager::Instance();
     auto& korvan = KorvanManager::Instance();
-    const int cells = MapManager::Instance().MaxId;
-    int gold = 5000;
     std::int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        int cell = korvan.Data->map->grid_id();
-        std::vector<sproto::Bytes> answer;
-        for (int i = 0; i < point; ++i) {
-            cell = cell % cells + 1;
-            gold += 10;
-            KORVAN_SC_GRID_GOLD_PROTO message;
-            message.set_grid_id(cell);
-            message.set_add_gold(10);
-            message.set_gold(gold);
-            answer.push_back(PackSproto(message));
-        }
-        KORVAN_SC_DICE_PROTO result;
-        result.set_errCode(0);
-        result.set_point(point);
-        result.set_num(1);
-        answer.push_back(PackSproto(result));
+        int cell = 0;
+        std::vector<sproto::Bytes> answer = screen->RollAnswer(point, cell);
         gm.set_IsOpen(false);  // as the dice button leaves it
         state.ResumeTiming();
 

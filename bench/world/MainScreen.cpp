@@ -236,14 +236,9 @@ bool MainScreen::RunUntil(const std::function<bool()>& done, double seconds) {
     return true;
 }
 
-bool MainScreen::PlayTurn(int point, double seconds, std::int64_t* frames) {
-    auto& gm = GameManager::Instance();
-    auto& korvan = KorvanManager::Instance();
-    if (gm.socket == nullptr || korvan.Data == nullptr || korvan.Data->map == nullptr) {
-        return false;
-    }
+std::vector<sproto::Bytes> MainScreen::RollAnswer(int point, int& cell) {
     const int cells = MapManager::Instance().MaxId;
-    int cell = korvan.Data->map->grid_id();
+    cell = KorvanManager::Instance().Data->map->grid_id();
     std::vector<sproto::Bytes> answer;
     for (int i = 0; i < point; ++i) {
         cell = cell % cells + 1;
@@ -259,6 +254,17 @@ bool MainScreen::PlayTurn(int point, double seconds, std::int64_t* frames) {
     result.set_point(point);
     result.set_num(1);
     answer.push_back(PackSproto(result));
+    return answer;
+}
+
+bool MainScreen::PlayTurn(int point, double seconds, std::int64_t* frames) {
+    auto& gm = GameManager::Instance();
+    auto& korvan = KorvanManager::Instance();
+    if (gm.socket == nullptr || korvan.Data == nullptr || korvan.Data->map == nullptr) {
+        return false;
+    }
+    int cell = 0;
+    std::vector<sproto::Bytes> answer = RollAnswer(point, cell);
     gm.set_IsOpen(false);  // as the dice button leaves it
     for (const auto& frame : answer) {
         gm.socket->Socket_OnMessage(frame);

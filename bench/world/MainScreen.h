@@ -12,8 +12,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/app/ManualClock.h"
+#include "sproto/Writer.h"
 #include "support/TestServer.h"
 
 namespace diceboard::bench {
@@ -47,6 +49,10 @@ class MainScreen {
     // `seconds` until the input is released. False when the turn does not end on its
     // cell with the input released; `frames` counts the frames it took.
     bool PlayTurn(int point, double seconds = kFrame, std::int64_t* frames = nullptr);
+    // The server's answer to a roll of `point` from the pawn's cell: a gold message for
+    // each cell passed, then the dice result; `cell` is set to the cell it ends on.
+    // Needs the main screen reached.
+    std::vector<sproto::Bytes> RollAnswer(int point, int& cell);
     // The loopback server keeps no more client messages (for long runs).
     void ForgetClientMessages() { server_->KeepClientMessages(false); }
 

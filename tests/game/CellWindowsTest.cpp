@@ -193,6 +193,20 @@ class CellWindowsTest : public TripWorld {
         ASSERT_TRUE(Click(ResultView::Show()->get01Btn->self));
         ASSERT_TRUE(StepWhile([&] { return !cards->isAction; }, 4));
     }
+    // A roll onto the gift-card cell, its window up, and all four cards turned face up.
+    void OpenAndTurnAllFourCards() {
+        answers->On<KORVAN_CS_DICE_PROTO>(OnCell<KORVAN_SC_GRID_GIFT_CARD_PROTO>(6),
+                                          DiceResult(1));
+        Roll();
+        ASSERT_TRUE(StepUntil("open GiftCards"));
+        auto cards = Cards();
+        ASSERT_TRUE(StepWhile([&] { return cards->stateCode == 2; }, 3));
+        const int molds[] = {3, 1, 2, 3};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_NO_FATAL_FAILURE(TurnCard(i, molds[i], i == 0 ? 2 : 120));
+        }
+    }
 };
 
 TEST_F(CellWindowsTest, AShieldCellLoadsItsPackageThenPlaysTheShieldOnTopAndAnnouncesIt) {
@@ -346,16 +360,8 @@ TEST_F(CellWindowsTest, AGiftCellDealsItsFacesAndATurnedCardShowsWhatTheServerGr
 }
 
 TEST_F(CellWindowsTest, AllFourCardsUpLetTheRewardButtonAskForPuzzlePieces) {
-    answers->On<KORVAN_CS_DICE_PROTO>(OnCell<KORVAN_SC_GRID_GIFT_CARD_PROTO>(6), DiceResult(1));
-    Roll();
-    ASSERT_TRUE(StepUntil("open GiftCards"));
+    ASSERT_NO_FATAL_FAILURE(OpenAndTurnAllFourCards());
     auto cards = Cards();
-    ASSERT_TRUE(StepWhile([&] { return cards->stateCode == 2; }, 3));
-    const int molds[] = {3, 1, 2, 3};
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        TurnCard(i, molds[i], i == 0 ? 2 : 120);
-    }
     EXPECT_EQ(cards->cardList[0]->rewardCom->numText->text(), "2");
     EXPECT_EQ(cards->cardList[3]->rewardCom->icon->url(), "ui://Icon/3");
     EXPECT_EQ(cards->viewCom->rewardBtn->ctrl->selectedIndex(), 2);
@@ -386,16 +392,8 @@ TEST_F(CellWindowsTest, AllFourCardsUpLetTheRewardButtonAskForPuzzlePieces) {
 }
 
 TEST_F(CellWindowsTest, ClosingTheGiftCardsPreviewCardFinishesTheCloseAndLaterWindowsListen) {
-    answers->On<KORVAN_CS_DICE_PROTO>(OnCell<KORVAN_SC_GRID_GIFT_CARD_PROTO>(6), DiceResult(1));
-    Roll();
-    ASSERT_TRUE(StepUntil("open GiftCards"));
+    ASSERT_NO_FATAL_FAILURE(OpenAndTurnAllFourCards());
     auto cards = Cards();
-    ASSERT_TRUE(StepWhile([&] { return cards->stateCode == 2; }, 3));
-    const int molds[] = {3, 1, 2, 3};
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        TurnCard(i, molds[i], i == 0 ? 2 : 120);
-    }
     answers->On<ACTIVE_CS_EXPECT_MONEY_PROTO>(Expect(7, 1));
     ASSERT_TRUE(Click(cards->viewCom->rewardBtn->self));
     ASSERT_TRUE(diceboard::testing::PollUntil(

@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "StandInPlan.h"
+#include "common/SplitComma.h"
 #include "common/WriteIfChanged.h"
 
 namespace fs = std::filesystem;
+using diceboard::tools::SplitComma;
 using diceboard::tools::WriteIfChanged;
 using namespace diceboard::assetgen;
 
@@ -34,18 +36,6 @@ int Usage() {
     std::cerr << "usage: assetgen --out-dir ROOT --manifest FILE [--shipped DIR] "
                  "[--languages a,b,...] [--templates DIR] [--tables DIR]... LAYOUT...\n";
     return 2;
-}
-
-std::vector<std::string> SplitComma(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        if (!item.empty()) {
-            out.push_back(item);
-        }
-    }
-    return out;
 }
 
 bool Shipped(const fs::path& shipped, const std::string& asset) {

@@ -20,9 +20,11 @@
 
 #include "Generator.h"
 #include "ViewModel.h"
+#include "common/SplitComma.h"
 #include "common/WriteIfChanged.h"
 
 namespace fs = std::filesystem;
+using diceboard::tools::SplitComma;
 using diceboard::tools::WriteIfChanged;
 using namespace diceboard::viewgen;
 
@@ -33,18 +35,6 @@ int Usage() {
                  "LAYOUT...\n"
                  "       viewgen --catalogue FILE --include-prefix PREFIX LAYOUT...\n";
     return 2;
-}
-
-std::vector<std::string> SplitComma(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        if (!item.empty()) {
-            out.push_back(item);
-        }
-    }
-    return out;
 }
 
 // The build lists the generated files ahead of time; a file it does not know would not be
