@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "app/ScreenObject.h"
-#include "app/TerminalText.h"
+#include "platform/core/TerminalText.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Text.h"
@@ -16,6 +16,7 @@
 namespace diceboard::app {
 namespace {
 
+using platform::TerminalText;
 using platform::uikit::UIComponent;
 using platform::uikit::UIObject;
 using platform::uikit::UITextField;

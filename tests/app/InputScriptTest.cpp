@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
-#include "app/TerminalText.h"
+#include "platform/core/TerminalText.h"
 #include "app/WindowDump.h"
 #include "platform/app/LineInput.h"
 #include "platform/core/Delegate.h"
@@ -27,6 +27,7 @@
 namespace diceboard::app {
 namespace {
 
+using platform::TerminalText;
 using platform::uikit::UIObject;
 using platform::uikit::UIRuntime;
 
