@@ -81,6 +81,8 @@ void PanelManager::Open(const Window& view, LayerEnum layer, int panelType) {
         view->SetLayer(layer, panelType);
     }
     const std::string name = NameOf(view);
+    // One line a window: what a run reached can be read from its log.
+    Log::Infof("[PanelManager] open {}", name);
     if (panelType == 1) {
         panelList[name].push_back(view);
     } else {
