@@ -73,6 +73,7 @@ std::optional<int> WayOfPlacement(int placement) {
 }
 
 constexpr int kAttackAgainPlacement = 6;
+constexpr int kFreeGoldPlacement = 11;
 constexpr int kFreeDicePlacement = 39;
 constexpr int kGiftCardPlacement = 41;
 constexpr int kGiftFinalPlacement = 49;
@@ -384,7 +385,7 @@ BoardGame::Frames BoardGame::StartMessages() {
     SlotBoard(out);
     ScoreRecord(out);
     PLAYERINFO_SC_LOGO_PROTO logo;
-    logo.set_logo(0);
+    logo.set_logo(state_.openid.starts_with(rules_.promotionPrefix) ? 1 : 0);
     Add(out, logo);
     TaskStartMessages(out);
     GuideStep(out);
@@ -554,11 +555,16 @@ BoardGame::Frames BoardGame::Roll() {
     state_.envelope.reset();
     state_.propOffer.reset();
 
-    const int point = random_.Between(1, 6);
+    int point = random_.Between(1, 6);
     const int draw = random_.Between(1, 100);
-    const int num = draw <= rules_.triplePercent                          ? 3
-                    : draw <= rules_.triplePercent + rules_.doublePercent ? 2
-                                                                          : 1;
+    int num = draw <= rules_.triplePercent                          ? 3
+              : draw <= rules_.triplePercent + rules_.doublePercent ? 2
+                                                                    : 1;
+    if (!state_.rollPoints.empty()) {
+        point = state_.rollPoints.front();
+        state_.rollPoints.pop_front();
+        num = 1;
+    }
     const int count = cells.rbegin()->first;  // the loop runs to the highest cell number
     auto eventOf = [&](int cell) {
         auto found = cells.find(cell);
@@ -812,6 +818,9 @@ BoardGame::Frames BoardGame::VideoReward(int placement, const std::vector<int>& 
             ++state_.visitTurns;  // the client attacks again
         }
         return out;
+    }
+    if (placement == kFreeGoldPlacement) {
+        return FreeGold();
     }
     if (placement == kFreeDicePlacement) {
         if (state_.videoDice <= 0) {

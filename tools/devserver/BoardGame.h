@@ -116,8 +116,12 @@ class BoardGame {
 
     // The debug panel's commands (BoardGameTester.cpp), each with the records it changes:
     // type 4 PP and 5 AMZ (cents), 6 watched videos, 7 puzzle pieces, 8 dice, 9 ad-free
-    // tickets.
+    // tickets. The debug console's own: 10 the point (1 to 6, times 1) of the next roll
+    // not yet set, 11 the building's gold offer of that much gold, 12 the god card of that
+    // prop id (above 100009) lands on the first plain cell ahead of the pawn.
     Frames TesterCommand(int type, int num);
+    // The building's gold offer taken by its video: the gold is paid once per time left.
+    Frames FreeGold();
 
     // The tutorial (BoardGameGuide.cpp).
     // The step a player is on, when it has a row of the tutorial table.

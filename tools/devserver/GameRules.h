@@ -25,6 +25,8 @@ struct GameRules {
     const char* seasonedPrefix = "vip-";
     int seasonedLaps = 4;
     int seasonedRolls = 10;
+    // An account whose name starts with this may be shown the cross-promotion page.
+    const char* promotionPrefix = "promo-";
 
     // A roll: the die's point times a multiplier of 1, 2 or 3.
     int doublePercent = 10;

@@ -50,6 +50,11 @@ struct PlayerState {
         int propId = 0;
         int gold = 0;
     };
+    // The building's gold on offer: taken by a rewarded video while times are left.
+    struct GoldOffer {
+        int freeGold = 0;
+        int freeTimes = 0;
+    };
     enum class Visit { None, Attack, Steal };
 
     std::string openid;
@@ -96,6 +101,8 @@ struct PlayerState {
     int visitTurns = 0;  // attacks or thefts left on the visited board
     LuckyWheel luckyWheel;
     bool giftCards = false;
+    std::optional<GoldOffer> goldOffer;
+    std::deque<int> rollPoints;  // the points of the next rolls a tester has set
     std::array<bool, 4> giftOpened{};
 
     TaskState tasks;

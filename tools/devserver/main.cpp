@@ -59,7 +59,7 @@ void Usage(std::FILE* out) {
 std::string Config(const std::string& wsUrl) {
     auto entry = [&](const char* check) {
         return std::string("{\"host\": \"") + wsUrl + "\", \"is_check\": \"" + check +
-               "\", \"is_gm\": \"1\", \"logo\": \"0\", \"score\": \"1\"}";
+               "\", \"is_gm\": \"1\", \"logo\": \"1\", \"score\": \"1\"}";
     };
     return "{\"servers\": {\"dev\": " + entry("0") + ", \"dev_Review\": " + entry("1") +
            "}, \"release\": \"dev\", \"review\": \"dev_Review\"}";
