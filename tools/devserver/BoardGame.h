@@ -135,6 +135,9 @@ class BoardGame {
     Frames Beat();
     // The player's rating: the prompt is not offered again.
     Frames Rate(int stars);
+    // The client's report of the cross-promotion page (`type` 1 shown, 2 tapped): logged,
+    // not answered.
+    Frames PromotionReport(int promotionId, int type);
 
   private:
     // The task and seven-day records of the start, each only with its table rows.

@@ -1,6 +1,7 @@
 // What the server sends without being asked, riding on the heartbeat's answer: a die
 // that came back while the player waited, and the rating switch once the player has
-// played long enough to be asked. Also the cash-out activity's clock.
+// played long enough to be asked; the player's rating and the reports of the
+// cross-promotion page. Also the cash-out activity's clock.
 #include <algorithm>
 
 #include "BoardGame.h"
@@ -43,6 +44,20 @@ BoardGame::Frames BoardGame::Rate(int stars) {
     log_(state_.openid + " rates the game " + std::to_string(stars) + " of 5");
     ScoreRecord(out);
     return out;
+}
+
+BoardGame::Frames BoardGame::PromotionReport(int promotionId, int type) {
+    const std::string id = std::to_string(promotionId);
+    if (!state_.openid.starts_with(rules_.promotionPrefix)) {
+        log_("promotion report of " + state_.openid + ", who is not shown promotions, refused");
+    } else if (type == 1) {
+        log_(state_.openid + " is shown promotion " + id);
+    } else if (type == 2) {
+        log_(state_.openid + " taps promotion " + id);
+    } else {
+        log_("promotion report of type " + std::to_string(type) + " refused");
+    }
+    return {};
 }
 
 int BoardGame::ActivityClock() const {

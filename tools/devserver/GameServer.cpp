@@ -230,6 +230,10 @@ GameServer::Frames GameServer::Dispatch(Connection& connection, int msgId,
             return game->GetMoney();
         case 2514:
             return game->Rate(PLAYERINFO_CS_SCORE_PROTO(body).score());
+        case 2517: {
+            PLAYERINFO_CS_LOGO_COUNT_PROTO report(body);
+            return game->PromotionReport(report.ad_id(), report.type());
+        }
         case 3000:
             return game->Roll();
         case 3013:

@@ -1,7 +1,7 @@
 // The dev server's tutorial: a new player gets the first step with the login, each
 // reported step brings the next (a step shown by another row's target is reported with
 // that row's key), the last one a step without a row, and the next login no step; and
-// the web host's promotion replies.
+// the cross-promotion page: the web host's replies and the client's reports of it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "DevServerFixture.h"
 #include "WebHostReplies.h"
+#include "messages/PLAYERINFO.h"
 
 namespace diceboard::devserver {
 namespace {
@@ -92,6 +93,31 @@ TEST(WebHostRepliesTest, TheFlagAndThePromotionHaveTheShapesTheClientReads) {
     EXPECT_EQ(page["logo"]["logo"], "http://127.0.0.1:9/promo.png");
     EXPECT_TRUE(page["logo"]["link"].is_string());
     EXPECT_EQ(page["logo"]["id"], "1");
+}
+
+TEST_F(DevServerTest, TheCrossPromotionPageReportsAreLoggedAndNotAnswered) {
+    struct Case {
+        const char* openid;
+        int type;
+        const char* line;
+    };
+    Start();
+    for (const Case& c : {
+             Case{"promo-ann", 1, "promo-ann is shown promotion 1"},
+             Case{"promo-bob", 2, "promo-bob taps promotion 1"},
+             Case{"promo-cat", 3, "promotion report of type 3 refused"},
+             Case{"ann", 1, "promotion report of ann, who is not shown promotions, refused"},
+         }) {
+        GameServer::Connection on;
+        NewPlayer(on, c.openid);
+        logLines.clear();
+        PLAYERINFO_CS_LOGO_COUNT_PROTO report;
+        report.set_ad_id(1);
+        report.set_imei("device-1");
+        report.set_type(c.type);
+        EXPECT_THAT(Send(on, report).frames, IsEmpty()) << c.line;
+        EXPECT_THAT(logLines, ElementsAre(c.line));
+    }
 }
 
 }  // namespace
