@@ -1,9 +1,8 @@
 #include "app/ScreenObject.h"
 
 #include <algorithm>
-#include <string>
-
 #include <charconv>
+#include <string>
 
 #include "platform/scene/Button.h"
 #include "platform/scene/Camera.h"
@@ -161,7 +160,7 @@ platform::uikit::Vector2 StagePoint(platform::scene::Vector3 screen) {
             static_cast<float>(root->screenHeight() - screen.y * sy)};
 }
 
-// A live child by name, or "1000" + index by position.
+// A live child by name, else the child at position (number - 1000).
 std::shared_ptr<Node> ChildOf(const Node& node, std::string_view part) {
     if (part.empty()) {
         return nullptr;
@@ -173,7 +172,8 @@ std::shared_ptr<Node> ChildOf(const Node& node, std::string_view part) {
     }
     int value = 0;
     auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (error != std::errc() || end != part.data() + part.size() || value < 1000 || static_cast<std::size_t>(value - 1000) >= node.children().size()) {
+    if (error != std::errc() || end != part.data() + part.size() || value < 1000 ||
+        static_cast<std::size_t>(value - 1000) >= node.children().size()) {
         return nullptr;
     }
     auto child = node.children()[static_cast<std::size_t>(value - 1000)];

@@ -96,11 +96,25 @@ TEST_F(BoardTouchScriptTest, ATapTheFingerCouldNotMakeIsRefusedAndTouchesNothing
         {"a picture of the board", "MainLayer,MapLayer,Map01,BG", [] {}, [] {},
          "neither a button nor an enabled 2D collider"},
         {"a switched-off collider", kSafebox,
-         [&] { node("Map01/Safebox")->GetComponent<platform::scene::BoxCollider2D>()->set_enabled(false); },
-         [&] { node("Map01/Safebox")->GetComponent<platform::scene::BoxCollider2D>()->set_enabled(true); },
+         [&] {
+             node("Map01/Safebox")
+                 ->GetComponent<platform::scene::BoxCollider2D>()
+                 ->set_enabled(false);
+         },
+         [&] {
+             node("Map01/Safebox")
+                 ->GetComponent<platform::scene::BoxCollider2D>()
+                 ->set_enabled(true);
+         },
          "neither a button nor an enabled 2D collider"},
-        {"off the screen", kSafebox, [&] { node("Map01/Safebox")->localPosition = {40, 0, 0}; },
-         [&] { node("Map01/Safebox")->localPosition = {1.65f, 1.22f, 0}; }, "off screen at "},
+        {"off the screen", kSafebox,
+         [&] {
+             node("Map01/Safebox")->localPosition = {40, 0, 0};
+         },
+         [&] {
+             node("Map01/Safebox")->localPosition = {1.65f, 1.22f, 0};
+         },
+         "off screen at "},
         {"the bottom list open over the board", kEventIcon, [&] { main->BottomCtrl(1, 0); },
          [&] { main->BottomCtrl(2, 0); }, "covered by MainUI"},
         {"a modal window's matte", kEventIcon, [] { BuildManager::Instance().OnShowBuildUp(); },

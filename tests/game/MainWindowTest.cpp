@@ -364,6 +364,8 @@ class ThemeTest : public MainWindowTest {
         Server();
         OpenMain();
         Received();
+        // The bottom bar on its list page: the picker is on screen and takes taps.
+        main->mainBottom->ctrl->set_selectedIndex(1);
         theme = main->themeNode;
     }
     std::shared_ptr<platform::uikit::UIComponent> Item(int i) const {

@@ -42,7 +42,8 @@ void UIMain::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
     list.exitBtn->self->onClick.Add(EventListener::Callback0::Of<&UIMain::OnClickExit>(this));
     themeNode = list.themeNode->AddComponent<ThemeComponent>();
     list.ctrl->onChanged.Add(EventListener::Callback0::Of<&UIMain::OnChangeButtomList>(this));
-    mainBottom->ctrl->onChanged.Add(EventListener::Callback0::Of<&UIMain::OnChangeBottomPage>(this));
+    mainBottom->ctrl->onChanged.Add(
+        EventListener::Callback0::Of<&UIMain::OnChangeBottomPage>(this));
     OnChangeBottomPage();
 
     _arrowFlagCom = ArrowFlagComponent::Create(*this);
