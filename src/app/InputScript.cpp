@@ -8,6 +8,8 @@
 #include "app/WindowDump.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/Screen.h"
 #include "platform/uikit/UIRuntime.h"
 #include "platform/uikit/UITextInput.h"
 
@@ -38,6 +40,35 @@ constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// A finger on the scene where the main camera shows the node's touch box: the engine's
+// pointer goes down there for one frame and the game's own touch handling does the rest.
+void TouchScene(const ScreenObject& target, const std::string& path) {
+    auto refuse = [&path](std::string_view why) {
+        Log::Errorf("[Input] tap refused at {} ({})", path, why);
+    };
+    if (target.TouchBox() == nullptr) {
+        return refuse("neither a button nor an enabled 2D collider");
+    }
+    if (!target.node->activeInHierarchy()) {
+        return refuse("not active");
+    }
+    auto screen = target.ScreenPoint();
+    if (!screen) {
+        return refuse("no main camera");
+    }
+    const auto width = static_cast<float>(platform::scene::Screen::width());
+    const auto height = static_cast<float>(platform::scene::Screen::height());
+    if (!(screen->x >= 0 && screen->x < width && screen->y >= 0 && screen->y < height &&
+          screen->z >= 0)) {
+        return refuse(fmt::format("off screen at {:.0f},{:.0f}", screen->x, screen->y));
+    }
+    // A finger lands on the window over that point, not on the scene.
+    if (std::string cover = target.CoveringWindow(); !cover.empty()) {
+        return refuse("covered by " + cover);
+    }
+    platform::scene::Input::PressPointer(*screen, false);
 }
 
 }  // namespace
@@ -206,7 +237,7 @@ void InputScript::Run(const Pending& pending) {
         } else if (auto button = target.node->GetComponent<platform::scene::Button>()) {
             tapped = button->Press();
         } else {
-            Log::Errorf("[Input] tap refused at {} (not a button)", rest);
+            TouchScene(target, rest);
             return;
         }
         if (!tapped) {

@@ -15,9 +15,19 @@ namespace diceboard::app {
 //   waitfor PATH [SECONDS]  pause until the object at PATH is on screen, at most
 //                           SECONDS (default 30); past that an error names the path
 //   tap PATH                tap the object at PATH ("LoginUI,loginBtn", or a button of
-//                           the engine's own boxes, "MessageBox,Buttons,Ok")
+//                           the engine's own boxes, "MessageBox,Buttons,Ok"); on a
+//                           scene node with an enabled 2D collider (the board's
+//                           "MainLayer,MapLayer,Map01,Safebox", a cell's event icon
+//                           "MainLayer,MapLayer,Map01,gridRoot,1002,EventIcon,Icon"),
+//                           a touch of the screen where the main camera shows the
+//                           node's box: the engine's pointer goes down there for the
+//                           next frame and the game's own touch handling takes it.
+//                           Refused when the node is not active, off screen, or under
+//                           a window where the finger would land
 //   type PATH TEXT          type TEXT into the text input at PATH
-//   dump                    print the visible windows and engine boxes
+//   dump                    print the visible windows and engine boxes, then the
+//                           shown scene nodes with an enabled 2D collider, each by
+//                           the path that taps it ("PATH collider")
 //   quit                    end the run
 // SECONDS is a plain decimal number from 0 to 3600 ("2", "0.5"). Paths are read by
 // ScreenObject::Find. Blank lines and lines starting with '#' are skipped. A bad line

@@ -1,14 +1,18 @@
 #include "app/ScreenObject.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "platform/scene/Button.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Screen.h"
 #include "platform/scene/Text.h"
 #include "platform/uikit/UIComponent.h"
 #include "platform/uikit/UIRoot.h"
+#include "ui/CameraManager.h"
 #include "ui/CommonHelperUI.h"
 #include "ui/LayerManager.h"
 #include "ui/PanelManager.h"
@@ -132,9 +136,79 @@ bool HasShownMatte(const std::shared_ptr<UIObject>& window) {
     return false;
 }
 
+// The topmost window of `windows` from `first` on that takes a finger's touch at the
+// stage point: its matte, or a touch-catching part of it there.
+std::string CoverAt(const std::vector<std::shared_ptr<UIObject>>& windows,
+                    std::vector<std::shared_ptr<UIObject>>::const_iterator first,
+                    platform::uikit::Vector2 point) {
+    for (auto above = windows.end(); above != first;) {
+        --above;
+        if (TakesTouches(*above) && (HasShownMatte(*above) || CatchesAt(*above, point))) {
+            return (*above)->name.empty() ? (*above)->resourceName() : (*above)->name;
+        }
+    }
+    return {};
+}
+
+// The stage point over a screen point: the stage has its origin top left and spans the
+// screen the toolkit was given, the engine's screen its origin bottom left.
+platform::uikit::Vector2 StagePoint(platform::scene::Vector3 screen) {
+    auto root = platform::uikit::UIRoot::Instance();
+    const double sx = root->screenWidth() / std::max(1, platform::scene::Screen::width());
+    const double sy = root->screenHeight() / std::max(1, platform::scene::Screen::height());
+    return {static_cast<float>(screen.x * sx),
+            static_cast<float>(root->screenHeight() - screen.y * sy)};
+}
+
+// A live child by name, else the child at position (number - 1000).
+std::shared_ptr<Node> ChildOf(const Node& node, std::string_view part) {
+    if (part.empty()) {
+        return nullptr;
+    }
+    for (const auto& child : node.children()) {
+        if (child->name() == part && !child->IsDestroyed()) {
+            return child;
+        }
+    }
+    int value = 0;
+    auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (error != std::errc() || end != part.data() + part.size() || value < 1000 ||
+        static_cast<std::size_t>(value - 1000) >= node.children().size()) {
+        return nullptr;
+    }
+    auto child = node.children()[static_cast<std::size_t>(value - 1000)];
+    return child->IsDestroyed() ? nullptr : child;
+}
+
 }  // namespace
 
+std::vector<std::shared_ptr<Node>> ScreenObject::SceneRoots() {
+    auto& scenes = platform::scene::SceneManager::Instance();
+    std::vector<std::shared_ptr<platform::scene::Scene>> all = scenes.loadedScenes();
+    if (auto kept = scenes.persistentScene()) {
+        all.push_back(kept);
+    }
+    std::vector<std::shared_ptr<Node>> roots;
+    for (const auto& scene : all) {
+        for (const auto& root : scene->roots()) {
+            if (!root->IsDestroyed()) {
+                roots.push_back(root);
+            }
+        }
+    }
+    return roots;
+}
+
 std::string ScreenObject::CoveringWindow() const {
+    if (node != nullptr) {
+        // The scene is drawn below the whole stage.
+        auto screen = ScreenPoint();
+        if (!screen) {
+            return {};
+        }
+        const auto windows = WindowsInDrawingOrder();
+        return CoverAt(windows, windows.begin(), StagePoint(*screen));
+    }
     if (ui == nullptr || !ui->onStage()) {
         return {};
     }
@@ -146,27 +220,44 @@ std::string ScreenObject::CoveringWindow() const {
     if (own == windows.end()) {
         return {};
     }
-    const auto centre = ui->LocalToGlobal({ui->width() / 2, ui->height() / 2});
     // The topmost one that catches the point is the one the finger meets.
-    for (auto above = windows.end(); above != own + 1;) {
-        --above;
-        if (TakesTouches(*above) && (HasShownMatte(*above) || CatchesAt(*above, centre))) {
-            return (*above)->name.empty() ? (*above)->resourceName() : (*above)->name;
+    return CoverAt(windows, own + 1, ui->LocalToGlobal({ui->width() / 2, ui->height() / 2}));
+}
+
+std::shared_ptr<platform::scene::BoxCollider2D> ScreenObject::TouchBox() const {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    for (const auto& component : node->components()) {
+        auto box = std::dynamic_pointer_cast<platform::scene::BoxCollider2D>(component);
+        if (box && box->enabled() && !box->IsDestroyed()) {
+            return box;
         }
     }
-    return {};
+    return nullptr;
+}
+
+std::optional<platform::scene::Vector3> ScreenObject::ScreenPoint() const {
+    const auto& camera = CameraManager::Instance().MainCamrea;
+    if (node == nullptr || camera == nullptr || camera->IsDestroyed()) {
+        return std::nullopt;
+    }
+    platform::scene::Vector3 world = node->position();
+    if (auto box = TouchBox()) {
+        platform::scene::Vector2 min;
+        platform::scene::Vector2 max;
+        box->WorldBounds(min, max);
+        world.x = (min.x + max.x) / 2;
+        world.y = (min.y + max.y) / 2;
+    }
+    return camera->WorldToScreenPoint(world);
 }
 
 std::vector<std::shared_ptr<Node>> ScreenObject::EngineUiRoots() {
-    auto& scenes = platform::scene::SceneManager::Instance();
-    std::vector<std::shared_ptr<platform::scene::Scene>> all = scenes.loadedScenes();
-    all.push_back(scenes.persistentScene());
     std::vector<std::shared_ptr<Node>> roots;
-    for (const auto& scene : all) {
-        for (const auto& root : scene->roots()) {
-            if (!root->IsDestroyed() && CarriesEngineUi(*root)) {
-                roots.push_back(root);
-            }
+    for (const auto& root : SceneRoots()) {
+        if (CarriesEngineUi(*root)) {
+            roots.push_back(root);
         }
     }
     return roots;
@@ -196,13 +287,13 @@ ScreenObject ScreenObject::Find(std::string_view path) {
         return found;
     }
     std::shared_ptr<Node> root;
-    for (const auto& candidate : EngineUiRoots()) {
+    for (const auto& candidate : SceneRoots()) {
         if (candidate->name() == parts[0] && (!root || !root->activeSelf())) {
             root = candidate;
         }
     }
     for (std::size_t i = 1; i < parts.size() && root; ++i) {
-        root = parts[i].empty() ? nullptr : root->FindChild(parts[i]);
+        root = ChildOf(*root, parts[i]);
     }
     found.node = std::move(root);
     return found;

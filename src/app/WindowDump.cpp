@@ -69,6 +69,40 @@ void DumpNode(const platform::scene::Node& node, int depth, std::ostringstream& 
     }
 }
 
+// How a path names a child: by its name when that finds it, else by position.
+std::string PathPart(const platform::scene::Node& child, std::size_t index,
+                     const std::vector<std::shared_ptr<platform::scene::Node>>& siblings) {
+    const std::string& name = child.name();
+    bool first = true;
+    for (std::size_t i = 0; i < index; ++i) {
+        if (siblings[i]->name() == name && !siblings[i]->IsDestroyed()) {
+            first = false;
+            break;
+        }
+    }
+    if (first && !name.empty() && name.find(',') == std::string::npos) {
+        return name;
+    }
+    return std::to_string(1000 + index);
+}
+
+// The shown nodes a finger can touch on the scene, by the paths that tap them.
+void DumpTouchBoxes(const platform::scene::Node& node, const std::string& path,
+                    std::ostringstream& out) {
+    if (!node.activeSelf() || node.IsDestroyed()) {
+        return;
+    }
+    ScreenObject object;
+    object.node = std::const_pointer_cast<platform::scene::Node>(node.shared_from_this());
+    if (object.TouchBox() != nullptr) {
+        out << TerminalText(path) << " collider\n";
+    }
+    const auto& children = node.children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        DumpTouchBoxes(*children[i], path + ',' + PathPart(*children[i], i, children), out);
+    }
+}
+
 }  // namespace
 
 std::string DumpScreen() {
@@ -76,6 +110,9 @@ std::string DumpScreen() {
     std::ostringstream out;
     for (const auto& root : ScreenObject::EngineUiRoots()) {
         DumpNode(*root, 0, out);
+    }
+    for (const auto& root : ScreenObject::SceneRoots()) {
+        DumpTouchBoxes(*root, root->name(), out);
     }
     return text + out.str();
 }

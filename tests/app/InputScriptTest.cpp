@@ -253,7 +253,7 @@ TEST_F(InputScriptTest, TheEngineBoxIsDumpedAndItsButtonsTappedByPath) {
     EXPECT_EQ(printed.find("MessageBox"), std::string::npos) << printed;
     EXPECT_TRUE(log.Contains("[Input] tap refused at MessageBox,Buttons,No"));
     EXPECT_TRUE(log.Contains("[Input] tap: nothing at MessageBox,Buttons,Nothing"));
-    EXPECT_TRUE(log.Contains("[Input] tap refused at MessageBox,Title (not a button)"));
+    EXPECT_TRUE(log.Contains("[Input] tap refused at MessageBox,Title (neither a button nor an enabled 2D collider)"));
     EXPECT_EQ(answers, std::vector<bool>{true});
 
     // Shown again (the reused box), the second button answers.

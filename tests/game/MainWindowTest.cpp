@@ -274,13 +274,18 @@ TEST_F(MainWindowTest, TheBottomListShowsTheSkinPickerAndItsExitRevertsThePrevie
     Record(EventEnum::OnThemeChange);
     Record(EventEnum::OnGridChange);
     auto& list = *main->mainBottom->bottomList;
+    // Closed, the list is off the screen, where it would lie over the board.
+    EXPECT_FALSE(list.self->visible());
     main->BottomCtrl(1, 0);
     EXPECT_EQ(main->mainBottom->ctrl->selectedIndex(), 1);
+    EXPECT_TRUE(list.self->visible());
     EXPECT_EQ(list.ctrl->selectedIndex(), 0);
     EXPECT_EQ(list.themeNode->thenmeBtns->ctrl->selectedIndex(), 1) << "themes tab";
     EXPECT_TRUE(list.exitBtn->self->visible());
     ASSERT_TRUE(Click(list.exitBtn->self));
     EXPECT_EQ(main->mainBottom->ctrl->selectedIndex(), 2);
+    EXPECT_FALSE(list.self->visible());
+    main->BottomCtrl(1, 0);
     list.themeNode->thenmeBtns->ctrl->set_selectedIndex(0);
     ASSERT_TRUE(Click(list.exitBtn->self));
     EXPECT_THAT(TakeEvents(), ElementsAre("OnThemeChange", "OnGridChange"));
@@ -359,6 +364,8 @@ class ThemeTest : public MainWindowTest {
         Server();
         OpenMain();
         Received();
+        // The bottom bar on its list page: the picker is on screen and takes taps.
+        main->mainBottom->ctrl->set_selectedIndex(1);
         theme = main->themeNode;
     }
     std::shared_ptr<platform::uikit::UIComponent> Item(int i) const {
