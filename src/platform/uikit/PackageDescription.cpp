@@ -210,6 +210,18 @@ ChildDescription ParseChild(const pugi::xml_node& node) {
     if (pugi::xml_attribute page = node.attribute("page")) {
         c.relatedPage = ToInt(node, "page", page.value());
     }
+    if (pugi::xml_attribute shownOn = node.attribute("shownOn")) {
+        // "controller:page|page"
+        const std::string_view text = shownOn.value();
+        const std::size_t colon = text.find(':');
+        if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size()) {
+            Fail(Where(node), "shownOn is not controller:page|page");
+        }
+        c.shownController = std::string(text.substr(0, colon));
+        for (const std::string& page : SplitBar(text.substr(colon + 1))) {
+            c.shownPages.push_back(ToInt(node, "shownOn", page));
+        }
+    }
     c.value = OptDouble(node, "value");
     c.min = OptDouble(node, "min");
     c.max = OptDouble(node, "max");

@@ -65,6 +65,10 @@ struct ChildDescription {
     std::optional<bool> selected;
     std::string relatedController;  // a controller of the holding component
     int relatedPage = -1;
+    // A display gear: the child is shown only while this controller of the holding
+    // component is on one of these pages.
+    std::string shownController;
+    std::vector<int> shownPages;
 
     // Progress bar.
     std::optional<double> value, min, max;

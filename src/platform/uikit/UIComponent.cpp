@@ -154,6 +154,34 @@ void UIComponent::AddController(const std::shared_ptr<Controller>& controller) {
     controllers_.push_back(controller);
 }
 
+void UIComponent::AddDisplayGear(const std::shared_ptr<UIObject>& child,
+                                 std::string_view controller, std::vector<int> pages) {
+    auto ctrl = GetController(controller);
+    if (child == nullptr || ctrl == nullptr) {
+        return;
+    }
+    displayGears_.push_back({child, ctrl, std::move(pages)});
+    displayGears_.back().Apply();
+}
+
+void UIComponent::DisplayGear::Apply() const {
+    auto shown = child.lock();
+    auto ctrl = controller.lock();
+    if (shown == nullptr || ctrl == nullptr) {
+        return;
+    }
+    shown->set_visible(std::find(pages.begin(), pages.end(), ctrl->selectedIndex()) !=
+                       pages.end());
+}
+
+void UIComponent::OnControllerChanged(Controller& controller) {
+    for (const DisplayGear& gear : displayGears_) {
+        if (gear.controller.lock().get() == &controller) {
+            gear.Apply();
+        }
+    }
+}
+
 std::shared_ptr<Transition> UIComponent::GetTransition(std::string_view name) const {
     for (const auto& t : transitions_) {
         if (t->name == name) {

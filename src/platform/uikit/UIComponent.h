@@ -48,6 +48,11 @@ class UIComponent : public UIObject {
     std::shared_ptr<Controller> GetControllerAt(int index) const;
     const std::vector<std::shared_ptr<Controller>>& controllers() const { return controllers_; }
     void AddController(const std::shared_ptr<Controller>& controller);
+    // A display gear: `child` is shown only while the controller of that name is on one
+    // of `pages`, and hidden on the others; applied now and at every page change, silent
+    // ones included. A later set_visible holds until the next change.
+    void AddDisplayGear(const std::shared_ptr<UIObject>& child, std::string_view controller,
+                        std::vector<int> pages);
 
     // Where the children's origin lies in this component's coordinates (a scrolled list
     // moves its items by its scroll position).
@@ -61,17 +66,24 @@ class UIComponent : public UIObject {
     void HandleAddedToStage() override;
     void HandleRemovedFromStage() override;
     void DisposeContent() override;
-    // Called after a controller of this component changed page.
-    virtual void OnControllerChanged(Controller&) {}
+    // Called after a controller of this component changed page; applies its display gears.
+    virtual void OnControllerChanged(Controller& controller);
 
   private:
     friend class Controller;
 
     void Detach(size_t index);
+    struct DisplayGear {
+        std::weak_ptr<UIObject> child;
+        std::weak_ptr<Controller> controller;
+        std::vector<int> pages;
+        void Apply() const;
+    };
 
     std::vector<std::shared_ptr<UIObject>> children_;
     std::vector<std::shared_ptr<Controller>> controllers_;
     std::vector<std::shared_ptr<Transition>> transitions_;
+    std::vector<DisplayGear> displayGears_;
 };
 
 // The component's first child of that name as T; nullptr without a component, without

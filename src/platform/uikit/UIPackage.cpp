@@ -354,6 +354,19 @@ std::shared_ptr<UIObject> UIPackage::Build(const ComponentDescription& d, int de
         }
         button->SetRelatedController(ctrl, c.relatedPage);
     }
+    for (size_t i = 0; i < d.children.size(); ++i) {
+        const ChildDescription& c = d.children[i];
+        if (c.shownController.empty()) {
+            continue;
+        }
+        if (com->GetController(c.shownController) == nullptr) {
+            Log::Warningf("package {}: {}/{} is shown by controller {}, which it has not",
+                          name(), d.name, c.name, c.shownController);
+            continue;
+        }
+        com->AddDisplayGear(com->GetChildAt(static_cast<int>(i)), c.shownController,
+                            c.shownPages);
+    }
     for (const TransitionDescription& t : d.transitions) {
         com->AddTransition(std::make_shared<Transition>(t));
     }

@@ -42,9 +42,6 @@ void UIMain::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
     list.exitBtn->self->onClick.Add(EventListener::Callback0::Of<&UIMain::OnClickExit>(this));
     themeNode = list.themeNode->AddComponent<ThemeComponent>();
     list.ctrl->onChanged.Add(EventListener::Callback0::Of<&UIMain::OnChangeButtomList>(this));
-    mainBottom->ctrl->onChanged.Add(
-        EventListener::Callback0::Of<&UIMain::OnChangeBottomPage>(this));
-    OnChangeBottomPage();
 
     _arrowFlagCom = ArrowFlagComponent::Create(*this);
 
@@ -142,10 +139,6 @@ void UIMain::OnChangeButtomList() {
     if (mainBottom->bottomList->ctrl->selectedIndex() == 0 && themeNode) {
         themeNode->RefreshData(false);
     }
-}
-
-void UIMain::OnChangeBottomPage() {
-    mainBottom->bottomList->self->set_visible(MainBottomPage() == 1);
 }
 
 void UIMain::OnClickFreeAd(EventContext& /*context*/) {

@@ -41,9 +41,6 @@ class UIMain : public Main::FUIMainUI, public IMainWindow {
 
     void OnClickExit();
     void OnChangeButtomList();
-    // The bottom list is on screen only on the bottom bar's page 1; on the others it would
-    // lie over the board and take the touches meant for the cells.
-    void OnChangeBottomPage();
     void OnClickFreeAd(platform::uikit::EventContext& context);
     void SetPlayeCall();
 };

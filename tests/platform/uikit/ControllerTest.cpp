@@ -49,6 +49,33 @@ TEST_F(Controllers, ChangingThePageNotifiesOnceWithTheController) {
     EXPECT_EQ(log->pages.size(), 3u);
 }
 
+TEST_F(Controllers, ADisplayGearShowsItsChildOnItsPagesOnly) {
+    UIPackage::AddPackage(R"(<package name="Gear">
+  <component name="Bar" width="100" height="100">
+    <controller name="ctrl"><page name="a"/><page name="b"/><page name="c"/></controller>
+    <child name="list" kind="shape" width="10" height="10" shownOn="ctrl:1|2"/>
+    <child name="always" kind="shape" width="10" height="10"/>
+    <child name="orphan" kind="shape" width="10" height="10" shownOn="nope:0"/>
+  </component>
+</package>)",
+                          "Assets/Res/UI/Gear/Gear");
+    LogCapture log;
+    auto bar = UIPackage::CreateObject("Gear", "Bar")->asCom();
+    auto list = bar->GetChild("list");
+    auto ctrl = bar->GetController("ctrl");
+    EXPECT_FALSE(list->visible()) << "page 0 is not one of its pages";
+    ctrl->set_selectedIndex(1);
+    EXPECT_TRUE(list->visible());
+    ctrl->set_selectedIndex(2);
+    EXPECT_TRUE(list->visible());
+    ctrl->SetSelectedIndexSilently(0);  // a silent change moves the gear too
+    EXPECT_FALSE(list->visible());
+    EXPECT_TRUE(bar->GetChild("always")->visible());
+    // A gear naming a controller the component lacks is reported and leaves the child be.
+    EXPECT_TRUE(bar->GetChild("orphan")->visible());
+    EXPECT_EQ(log.Count("shown by controller nope"), 1);
+}
+
 TEST_F(Controllers, OutOfRangePagesAreRefused) {
     auto ctrl = Create("Window")->GetController("ctrl");
     LogCapture log;

@@ -89,6 +89,12 @@ TEST(PackageDescription, RefusesBrokenLayouts) {
          "<package name='P'><component name='C'><controller name='c'/></component></package>"},
         {"component declared twice",
          "<package name='P'><component name='C'/><component name='C'/></package>"},
+        {"display gear without pages",
+         "<package name='P'><component name='C'><controller name='c' pageCount='2'/>"
+         "<child name='a' kind='text' shownOn='c'/></component></package>"},
+        {"display gear page not a number",
+         "<package name='P'><component name='C'><controller name='c' pageCount='2'/>"
+         "<child name='a' kind='text' shownOn='c:x'/></component></package>"},
         {"bad boolean",
          "<package name='P'><component name='C'><child name='a' kind='text' visible='maybe'/>"
          "</component></package>"},
