@@ -64,6 +64,10 @@ TEST_F(MapChangeTest, ALapThatOpensAMapAsksFirstThenDrawsTheNewBoardOnlyBehindTh
     EXPECT_EQ(box->box->descText->text(), "Lap 1: a new map opens!");
     EXPECT_EQ(box->box->ctrl->selectedIndex(), 0) << "no cancel button";
     EXPECT_FALSE(box->cancelCall);
+    // A cancel here would close the box with the server already on the new map.
+    EXPECT_FALSE(box->box->cancelBtn->self->visible());
+    EXPECT_FALSE(Click(box->box->cancelBtn->self));
+    EXPECT_EQ(PanelManager::Instance().GetPanel<UIBox>("Box"), box);
     EXPECT_EQ(box->box->confirmBtn->self->title(), "Go");
 
     // The new map's record arrives while the box waits: stored, not drawn.

@@ -210,6 +210,39 @@ TEST_F(PropCardTest, OnlyGodCardsLandWithTheirAnimationAndATapSendsThemFlyingOnc
     EXPECT_EQ(PanelManager::Instance().GetFUI("CardEffect"), nullptr);
 }
 
+// Untouched, each god card plays its own animation of the shipped package to the end, flies
+// to its cell and closes: the window's matte never stays over the board.
+TEST_F(PropCardTest, EachGodCardPlaysItsAnimationByItselfThenFliesAndCloses) {
+    Board(5);
+    Record(EventEnum::OnUpGridProp);
+    const std::pair<int, const char*> cards[] = {
+        {100011, "manmon"}, {100012, "declinegod"}, {100013, "confusedgod"}};
+    for (const auto& [propId, animation] : cards) {
+        SCOPED_TRACE(animation);
+        platform::LogCapture log;
+        Send<KORVAN_SC_NEW_PROP_PROTO>([propId](auto& m) {
+            m.set_grid_id(3);
+            m.set_prop_id(propId);
+        });
+        auto window = PanelManager::Instance().GetPanel<CardEffect>("CardEffect");
+        ASSERT_NE(window, nullptr);
+        auto& loader = *window->aniCom->cardAni;
+        ASSERT_NE(loader.skeletonData(), nullptr);
+        const auto* played = loader.skeletonData()->FindAnimation(animation);
+        ASSERT_NE(played, nullptr);
+        auto current = loader.animationState().GetCurrent(0);
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->animationName, animation);
+        EXPECT_TRUE(loader.playing());
+        Frames(static_cast<int>((played->duration + window->t0->totalDuration()) * 60) + 4);
+        EXPECT_THAT(TakeEvents(), ElementsAre("OnUpGridProp"));
+        EXPECT_EQ(PanelManager::Instance().GetFUI("CardEffect"), nullptr);
+        for (const auto& line : log.Lines()) {
+            EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
+        }
+    }
+}
+
 TEST_F(PropCardTest, ATableLookupOfAnUnknownPropIsLoggedAndGivesNone) {
     EXPECT_EQ(PropManager::GetDB(100002)->name(), "Bomb");
     platform::LogCapture log;

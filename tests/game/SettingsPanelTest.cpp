@@ -182,6 +182,7 @@ TEST_F(SettingsPanelTest, TheQuitBoxCancelsOrRestartsTheGame) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->box->descText->text(), CommonHelper::GetTips(111));
     EXPECT_EQ(box->box->ctrl->selectedIndex(), 1) << "the cancel button shows";
+    EXPECT_TRUE(box->box->cancelBtn->self->visible());
     ASSERT_TRUE(Click(box->box->cancelBtn->self));
     EXPECT_EQ(Window<UIBox>("Box"), nullptr);
     EXPECT_FALSE(GameManager::Instance().isExited);
