@@ -42,11 +42,6 @@ void UIBox::Show(const std::string& text, Action confirm, Action cancel) {
     if (box->ctrl) {
         box->ctrl->set_selectedIndex(withCancel ? 1 : 0);
     }
-    // The layout's pages carry no visibility of their own: without a cancel action the
-    // button would still show and close the box without its confirm.
-    if (box->cancelBtn && box->cancelBtn->self) {
-        box->cancelBtn->self->set_visible(withCancel);
-    }
 }
 
 void UIBox::Show(int tipId, Action confirm, Action cancel) {
