@@ -21,14 +21,7 @@ using ::testing::IsEmpty;
 constexpr std::int64_t kDay = 86400;
 
 PLAYERINFO_CS_VIDEO_REWARD_PROTO Video(int placement, int type = 3, int arg = 0) {
-    PLAYERINFO_CS_VIDEO_REWARD_PROTO report;
-    std::string exp = "{\"id\":" + std::to_string(placement) + ",\"player_id\":1";
-    if (arg != 0) {
-        exp += ",\"exp1\":" + std::to_string(arg);
-    }
-    report.set_exp(exp + "}");
-    report.set_type(type);
-    return report;
+    return VideoReport(placement, arg != 0 ? std::vector<int>{arg} : std::vector<int>{}, type);
 }
 
 class DailyTest : public DevServerTest {

@@ -13,6 +13,7 @@
 #include "GameServer.h"
 #include "messages/KORVAN.h"
 #include "messages/LOGIN.h"
+#include "messages/PLAYERINFO.h"
 #include "net/Frame.h"
 
 namespace diceboard::devserver {
@@ -108,6 +109,22 @@ inline PropDB PropRow(int propId, std::string happenText) {
     row.set_prop_id(propId);
     row.set_happen_text(std::move(happenText));
     return row;
+}
+
+// ---- client messages ---------------------------------------------------------
+
+// A granted rewarded video's report of an advert placement, with its extra arguments
+// (`exp1`, `exp2`, ...); type 3 is a video watched to its end.
+inline PLAYERINFO_CS_VIDEO_REWARD_PROTO VideoReport(int placement, std::vector<int> args = {},
+                                                    int type = 3) {
+    std::string exp = "{\"id\":" + std::to_string(placement) + ",\"player_id\":1";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        exp += ",\"exp" + std::to_string(i + 1) + "\":" + std::to_string(args[i]);
+    }
+    PLAYERINFO_CS_VIDEO_REWARD_PROTO video;
+    video.set_exp(exp + "}");
+    video.set_type(type);
+    return video;
 }
 
 inline RoleDB RoleRow(int id) {

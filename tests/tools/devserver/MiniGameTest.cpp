@@ -28,10 +28,7 @@ ACTIVE_CS_EXPECT_MONEY_PROTO Expect(int way, int mold = 0) {
 }
 
 PLAYERINFO_CS_VIDEO_REWARD_PROTO Video(int placement) {
-    PLAYERINFO_CS_VIDEO_REWARD_PROTO video;
-    video.set_exp("{\"id\":" + std::to_string(placement) + ",\"player_id\":1}");
-    video.set_type(3);
-    return video;
+    return VideoReport(placement);
 }
 
 TigerListDB Strip(int one, int two, int three) {

@@ -120,9 +120,7 @@ TEST_F(OrderTest, AnOrderRunsItsStagesOnTheClockToThePayout) {
 }
 
 TEST_F(OrderTest, EachGrantedVideoCountsTowardTheOrdersThatWaitForVideos) {
-    PLAYERINFO_CS_VIDEO_REWARD_PROTO video;
-    video.set_exp(R"({"id":1,"player_id":1})");
-    video.set_type(3);
+    const PLAYERINFO_CS_VIDEO_REWARD_PROTO video = VideoReport(1);
     Send(video);  // before any order is asked for: counts toward none
     EXPECT_EQ(Get(1, 10).One<ORDER_SC_GET_PROTO>().video(), 0);
     Get(2, 50);

@@ -68,12 +68,7 @@ class ConsoleTest : public TesterTest {
         Start();
         NewPlayer();
     }
-    Answers VideoOf(int placement) {
-        PLAYERINFO_CS_VIDEO_REWARD_PROTO video;
-        video.set_exp("{\"id\":" + std::to_string(placement) + ",\"player_id\":1}");
-        video.set_type(3);
-        return Send(video);
-    }
+    Answers VideoOf(int placement) { return Send(VideoReport(placement)); }
 };
 
 TEST_F(ConsoleTest, SetPointsAreRolledInTheirOrderOnceEachThenTheDiceAreFreeAgain) {

@@ -33,14 +33,7 @@ ACTIVE_CS_EXPECT_MONEY_PROTO Expect(int way, int mold = 0) {
 }
 
 PLAYERINFO_CS_VIDEO_REWARD_PROTO Video(int placement, std::vector<int> args = {}) {
-    std::string exp = "{\"id\":" + std::to_string(placement) + ",\"player_id\":1";
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        exp += ",\"exp" + std::to_string(i + 1) + "\":" + std::to_string(args[i]);
-    }
-    PLAYERINFO_CS_VIDEO_REWARD_PROTO video;
-    video.set_exp(exp + "}");
-    video.set_type(3);
-    return video;
+    return VideoReport(placement, std::move(args));
 }
 
 class WheelTest : public DevServerTest {
