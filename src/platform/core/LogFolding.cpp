@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/core/TerminalText.h"
 
 namespace diceboard::platform {
@@ -82,16 +84,19 @@ std::optional<LogLine> RepeatedLines::Held() const {
 
 bool SourceRate::Admit(const LogSource& source, std::chrono::milliseconds now, int& dropped) {
     dropped = 0;
-    State& state = sources_[source];
-    if (state.written == 0 || now - state.windowStart >= kWindow) {
-        state.windowStart = now;
-        state.written = 0;
+    auto [at, made] = sources_.try_emplace(source);
+    State& state = at->second;
+    if (made) {
+        state.since = now;
+    } else if (now > state.since) {
+        state.credit = std::min(kFull, state.credit + (now - state.since));
+        state.since = now;
     }
-    if (state.written >= kLines) {
+    if (state.credit < kCost) {
         ++state.dropped;
         return false;
     }
-    ++state.written;
+    state.credit -= kCost;
     dropped = state.dropped;
     state.dropped = 0;
     return true;
@@ -119,8 +124,8 @@ LogLine SourceRate::DroppedLine(const LogSource& source, int dropped) {
         file.remove_prefix(slash + 1);
     }
     return {LogLevel::Warning,
-            LogText(fmt::format("[Log] {} {} from {}:{} dropped: more than {} a second", dropped,
-                                dropped == 1 ? "line" : "lines", file, source.line, kLines))};
+            LogText(fmt::format("[Log] {} {} from {}:{} dropped (more than {} a second)", dropped,
+                                dropped == 1 ? "line" : "lines", file, source.line, kPerSecond))};
 }
 
 }  // namespace diceboard::platform

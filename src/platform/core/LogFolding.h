@@ -67,13 +67,14 @@ class RepeatedLines {
     std::chrono::milliseconds since_{0};
 };
 
-// How many lines each source may write: kLines in each window of kWindow; what it writes
-// beyond is dropped and counted, and the count is told when the source writes again in a
-// later window (or when the log is flushed).
+// How many lines each source may write: a burst of kBurst at once, then kPerSecond a
+// second (a bucket that fills again at that pace). What it writes beyond is dropped and
+// counted, and the count is told before the source's next line that goes out (or when
+// the log is flushed).
 class SourceRate {
   public:
-    static constexpr std::chrono::milliseconds kWindow{1000};
-    static constexpr int kLines = 20;
+    static constexpr int kBurst = 50;
+    static constexpr int kPerSecond = 10;
 
     // Whether a line of `source` may go out at `now`. When it may after lines of the
     // source were dropped, `dropped` says how many (and they count as told).
@@ -86,9 +87,12 @@ class SourceRate {
     static LogLine DroppedLine(const LogSource& source, int dropped);
 
   private:
+    // A line costs kCost of credit; credit comes back with time, up to kBurst lines.
+    static constexpr std::chrono::milliseconds kCost{1000 / kPerSecond};
+    static constexpr std::chrono::milliseconds kFull{kBurst * kCost};
     struct State {
-        std::chrono::milliseconds windowStart{0};
-        int written = 0;
+        std::chrono::milliseconds credit = kFull;
+        std::chrono::milliseconds since{0};
         int dropped = 0;
     };
     std::map<LogSource, State> sources_;

@@ -49,37 +49,45 @@ void FailFrame(int i) {
 }
 
 TEST_F(TerminalTest, LinesOfOneSourceAreLimitedAndTheDropIsToldWhenItResumes) {
-    for (int i = 0; i < 50; ++i) {
+    constexpr int kBurst = SourceRate::kBurst;
+    for (int i = 0; i < kBurst + 30; ++i) {
         FailFrame(i);
     }
     Log::Info("another source still writes");
-    now = milliseconds(999);
-    FailFrame(50);
+    now = milliseconds(99);  // short of the time one more line takes to come back
+    FailFrame(kBurst + 30);
     std::vector<std::string> written = Written();
-    ASSERT_EQ(written.size(), static_cast<std::size_t>(SourceRate::kLines) + 1);
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(kBurst) + 1);
     EXPECT_EQ(written.front(), "E frame 0 failed: bad length");
-    EXPECT_EQ(written[SourceRate::kLines - 1], "E frame 19 failed: bad length");
+    EXPECT_EQ(written[kBurst - 1], "E frame " + std::to_string(kBurst - 1) + " failed: bad length");
     EXPECT_EQ(written.back(), "I another source still writes");
 
-    now = milliseconds(1000);  // a window later the source writes again
-    FailFrame(51);
+    // A tenth of a second later the source may write one line, told of the drops first.
+    now = milliseconds(1000 / SourceRate::kPerSecond);
+    FailFrame(kBurst + 31);
+    FailFrame(kBurst + 32);
     written = Written();
-    ASSERT_EQ(written.size(), static_cast<std::size_t>(SourceRate::kLines) + 3);
-    EXPECT_THAT(written[SourceRate::kLines + 1],
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(kBurst) + 3);
+    EXPECT_THAT(written[kBurst + 1],
                 ContainsRegex("^W \\[Log\\] 31 lines from LogFoldingTest\\.cpp:[0-9]+ dropped"));
-    EXPECT_EQ(written.back(), "E frame 51 failed: bad length");
-    // Sinks still get every line.
-    EXPECT_EQ(capture.Count("failed: bad length"), 52);
+    EXPECT_EQ(written.back(), "E frame " + std::to_string(kBurst + 31) + " failed: bad length");
+    // At the steady pace every line goes out; sinks get every line in any case.
+    for (int i = 0; i < 5; ++i) {
+        now += milliseconds(1000 / SourceRate::kPerSecond);
+        FailFrame(i);
+    }
+    EXPECT_EQ(Written().size(), static_cast<std::size_t>(kBurst) + 9);
+    EXPECT_EQ(capture.Count("failed: bad length"), kBurst + 38);
 }
 
 TEST_F(TerminalTest, DropsNotYetToldAreWrittenWhenTheLogIsFlushed) {
-    for (int i = 0; i < SourceRate::kLines + 3; ++i) {
+    for (int i = 0; i < SourceRate::kBurst + 3; ++i) {
         FailFrame(i);
     }
     Log::Flush();
     EXPECT_THAT(Written().back(), ContainsRegex("^W \\[Log\\] 3 lines from LogFoldingTest"));
     Log::Flush();
-    EXPECT_EQ(Written().size(), static_cast<std::size_t>(SourceRate::kLines) + 1);
+    EXPECT_EQ(Written().size(), static_cast<std::size_t>(SourceRate::kBurst) + 1);
 }
 
 TEST_F(TerminalTest, AnErrorAndItsEchoInTurnMakeOneRun) {
