@@ -140,9 +140,17 @@ void VostrelEditor::logEventNormal(const std::string& name, const VostrelStringM
 
 void VostrelEditor::reportError(const std::string& msg, const std::string& title) {
     // Called from inside the log (the error-report hook), which must not be
-    // written to again from there: the line follows on the main thread.
+    // written to again from there: the line follows on the main thread, as an echo of
+    // the line being reported, so that the log folds the two together.
     std::string line = "ReportError msg: " + msg + " title: " + title;
-    platform::plugin::MessageChannel::Main().Post([line = std::move(line)] { Log::Info(line); });
+    platform::plugin::MessageChannel::Main().Post(
+        [line = std::move(line), of = Log::Observing()] {
+            if (of) {
+                Log::Echo(*of, platform::LogLevel::Info, line);
+            } else {
+                Log::Info(line);
+            }
+        });
 }
 
 void VostrelEditor::onEventK(const std::string& eventName) {

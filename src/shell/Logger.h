@@ -19,45 +19,51 @@ class Logger {
     Logger() = delete;
 
     inline static bool Loggable = true;
+    // The place of the call, which the log takes as the line's source.
+    using Where = platform::Log::Where;
 
     template <class... Args>
-    static void E(fmt::format_string<Args...> format, Args&&... args) {
+    static void E(platform::LogFormatOf<Args...> format, Args&&... args) {
         if (Loggable) {
-            platform::Log::Error(fmt::format(format, std::forward<Args>(args)...));
+            platform::Log::Error(fmt::format(format.format, std::forward<Args>(args)...),
+                              format.where);
         }
     }
     template <class... Args>
-    static void W(fmt::format_string<Args...> format, Args&&... args) {
+    static void W(platform::LogFormatOf<Args...> format, Args&&... args) {
         if (Loggable) {
-            platform::Log::Warning(fmt::format(format, std::forward<Args>(args)...));
+            platform::Log::Warning(fmt::format(format.format, std::forward<Args>(args)...),
+                              format.where);
         }
     }
     template <class... Args>
-    static void I(fmt::format_string<Args...> format, Args&&... args) {
+    static void I(platform::LogFormatOf<Args...> format, Args&&... args) {
         if (Loggable) {
-            platform::Log::Info(fmt::format(format, std::forward<Args>(args)...));
+            platform::Log::Info(fmt::format(format.format, std::forward<Args>(args)...),
+                              format.where);
         }
     }
     // A text written as it stands (braces included).
-    static void E(const std::string& text) {
+    static void E(const std::string& text, Where where = Where::current()) {
         if (Loggable) {
-            platform::Log::Error(text);
+            platform::Log::Error(text, where);
         }
     }
-    static void W(const std::string& text) {
+    static void W(const std::string& text, Where where = Where::current()) {
         if (Loggable) {
-            platform::Log::Warning(text);
+            platform::Log::Warning(text, where);
         }
     }
-    static void I(const std::string& text) {
+    static void I(const std::string& text, Where where = Where::current()) {
         if (Loggable) {
-            platform::Log::Info(text);
+            platform::Log::Info(text, where);
         }
     }
 
     // Runs `action` and writes "<name> with <seconds, 4 decimals>s." at info
     // level, whatever Loggable says. Time is read from the platform clock.
-    static void T(const std::function<void()>& action, std::string_view name);
+    static void T(const std::function<void()>& action, std::string_view name,
+                  Where where = Where::current());
 };
 
 }  // namespace diceboard

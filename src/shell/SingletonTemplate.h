@@ -14,17 +14,23 @@ class SingletonTemplate {
     static T& Instance() {
         if (_instance == nullptr) {
             _instance = new T();  // lives for the whole process
+        } else if (!_alive) {
+            Construct();
         }
         return *_instance;
     }
 
     // The instance destroyed and default-constructed again in its place: the state of a
     // fresh process, whatever fields T has. The caller has first taken off whatever the
-    // old one had running outside itself (its Dispose()).
+    // old one had running outside itself (its Dispose()). When the constructor throws
+    // (an allocation that fails), the place holds no object: the error goes to the
+    // caller, and the next Instance() makes the object again instead of handing out the
+    // destroyed one.
     static T& Renew() {
-        T* old = &Instance();
-        old->~T();
-        _instance = ::new (static_cast<void*>(old)) T();
+        T& old = Instance();
+        old.~T();
+        _alive = false;
+        Construct();
         return *_instance;
     }
 
@@ -36,7 +42,13 @@ class SingletonTemplate {
     ~SingletonTemplate() = default;
 
   private:
+    static void Construct() {
+        _instance = ::new (static_cast<void*>(_instance)) T();
+        _alive = true;
+    }
+
     inline static T* _instance = nullptr;
+    inline static bool _alive = true;
 };
 
 }  // namespace diceboard

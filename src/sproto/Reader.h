@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace diceboard::sproto {
 
@@ -101,6 +102,22 @@ class Reader {
         row = data_.subspan(listOffset_ + 4, length);
         listOffset_ += 4 + length;
         return true;
+    }
+
+    // The rows of the list field NextTag() returned, each built from its bytes, onto
+    // `rows`. Room is taken ahead for no more rows than the list's bytes would fill in
+    // memory: a row's encoding can be four bytes while the record is hundreds, so a
+    // reservation from the row count alone would let a small message take a large
+    // block before its first row fails to decode.
+    template <class Row>
+    void ReadList(std::vector<Row>& rows) {
+        std::size_t count = BeginList();
+        std::size_t fits = data_.size() / sizeof(Row);
+        rows.reserve(rows.size() + (count < fits ? count : fits));
+        std::span<const std::uint8_t> row;
+        while (NextRow(row)) {
+            rows.emplace_back(row);
+        }
     }
 
     // How many bytes at the front of the input the struct occupies: its header,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,45 @@ TEST(SingletonTemplateTest, InstanceIsBuiltOnceAndNeverReplaced) {
     EXPECT_EQ(Counted::Instance().runs, 3);
     EXPECT_EQ(Counted::constructed, 1);
     EXPECT_EQ(&LoginManager::Instance(), &LoginManager::Instance());
+}
+
+// A manager whose constructor fails when told to, as an allocation may.
+class Fragile : public SingletonTemplate<Fragile> {
+  public:
+    Fragile() {
+        if (failures > 0) {
+            --failures;
+            throw std::bad_alloc();
+        }
+        ++constructed;
+    }
+    ~Fragile() { alive = false; }
+    inline static int failures = 0;
+    inline static int constructed = 0;
+    bool alive = true;
+    int runs = 0;
+};
+
+TEST(SingletonTemplateTest, ARenewalThatFailsLeavesNoDestroyedInstanceBehind) {
+    Fragile& first = Fragile::Instance();
+    first.runs = 3;
+    EXPECT_EQ(&Fragile::Renew(), &first);
+    EXPECT_EQ(first.runs, 0);
+    EXPECT_EQ(Fragile::constructed, 2);
+
+    // The constructor fails in the renewal and in the next access, then works again:
+    // each access either throws or gives a live instance, at the same address.
+    first.runs = 3;
+    Fragile::failures = 2;
+    EXPECT_THROW(Fragile::Renew(), std::bad_alloc);
+    EXPECT_THROW(Fragile::Instance(), std::bad_alloc);
+    Fragile& again = Fragile::Instance();
+    EXPECT_EQ(&again, &first);
+    EXPECT_TRUE(again.alive);
+    EXPECT_EQ(again.runs, 0);
+    EXPECT_EQ(Fragile::constructed, 3);
+    EXPECT_EQ(&Fragile::Instance(), &again);
+    EXPECT_EQ(Fragile::constructed, 3);
 }
 
 class SoundService : public MonoSingletonTemplate<SoundService> {

@@ -182,11 +182,7 @@ void EmitMethods(std::ostringstream& c, const Type& t) {
                 break;
             case FieldKind::List:
                 c << "        std::vector<" << f.rowType << "> rows;\n"
-                  << "        rows.reserve(r.BeginList());\n"
-                  << "        std::span<const std::uint8_t> row;\n"
-                  << "        while (r.NextRow(row)) {\n"
-                  << "            rows.emplace_back(row);\n"
-                  << "        }\n"
+                  << "        r.ReadList(rows);\n"
                   << "        set_" << f.name << "(std::move(rows));\n";
                 break;
         }

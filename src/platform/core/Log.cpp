@@ -1,65 +1,69 @@
 #include "platform/core/Log.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <unistd.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include "platform/core/FoldedTerminal.h"
 #include "platform/core/TerminalText.h"
 
 namespace diceboard::platform {
 namespace {
 
+std::chrono::milliseconds SteadyNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
 struct LogState {
     std::mutex mutex;
     Log::Sink sink;
+    Log::Sink terminalOutput;
     std::map<Log::ObserverId, Log::Sink> observers;
     Log::ObserverId nextObserver = 1;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    RepeatedLines repeats;  // of standard error
+    std::chrono::milliseconds start = SteadyNow();
+    Log::Clock clock;
+    // Standard error; its line times count from `start`, read when the line is made.
+    FoldedTerminal terminal{STDERR_FILENO,
+                            [](const LogLine& line, std::chrono::milliseconds now) {
+                                return FormatLogLine(now, line.level, line.text);
+                            },
+                            true};
+
+    std::chrono::milliseconds Now() const { return clock ? clock() : SteadyNow() - start; }
 };
 
-void WriteStandardError(const LogState& state, const LogLine& line) {
-    auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - state.start);
-    std::string out = FormatLogLine(since, line.level, line.text);
-    out += '\n';
-    std::fwrite(out.data(), 1, out.size(), stderr);
-}
-
 LogState& State() {
-    static LogState* state = [] {
-        auto* made = new LogState();  // never destroyed: logging may outlive statics
-        // A count still held back at the end is written then.
-        std::atexit([] {
-            LogState& s = State();
-            std::lock_guard lock(s.mutex);
-            if (auto held = s.repeats.Flush()) {
-                WriteStandardError(s, *held);
-            }
-        });
-        return made;
-    }();
+    static LogState* state = new LogState();  // never destroyed: logging may outlive statics
     return *state;
 }
 
 // Made while the program starts, so line times count from then, not from the first line.
 [[maybe_unused]] const LogState& kStarted = State();
 
-}  // namespace
+thread_local const Log::Observed* observing = nullptr;
 
-std::string_view LogLevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Info:
-            return "Info";
-        case LogLevel::Warning:
-            return "Warning";
-        case LogLevel::Error:
-            return "Error";
-    }
-    return "?";
+LogSource SourceOf(const std::source_location& where) {
+    return {where.file_name(), where.line()};
 }
+
+// Whether the terminal's lines are written (or captured) under the current sink.
+bool TerminalWrites(const LogState& state) {
+    return !state.sink || state.terminalOutput;
+}
+
+void CallObservers(LogState& state, const Log::Observed& line) {
+    const Log::Observed* outer = observing;
+    observing = &line;
+    for (auto& [id, observer] : state.observers) {
+        observer(line.line.level, line.line.text);
+    }
+    observing = outer;
+}
+
+}  // namespace
 
 std::string FormatLogLine(std::chrono::milliseconds sinceStart, LogLevel level,
                           std::string_view text) {
@@ -67,57 +71,41 @@ std::string FormatLogLine(std::chrono::milliseconds sinceStart, LogLevel level,
     return fmt::format("{}.{:03} [{}] {}", ms / 1000, ms % 1000, LogLevelName(level), text);
 }
 
-void Log::Write(LogLevel level, std::string_view raw) {
-    const std::string text = LogText(raw);
+void Log::Write(LogLevel level, std::string_view raw, Where where) {
+    const Observed line{{level, LogText(raw)}, SourceOf(where)};
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     if (state.sink) {
-        state.sink(level, text);
-    } else {
-        auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - state.start);
-        for (const LogLine& line : state.repeats.Take(level, text, now)) {
-            WriteStandardError(state, line);
-        }
+        state.sink(level, line.line.text);
     }
-    for (auto& [id, observer] : state.observers) {
-        observer(level, text);
+    if (TerminalWrites(state)) {
+        state.terminal.Write(level, line.line.text, line.source, state.Now());
+    }
+    if (!state.observers.empty()) {
+        CallObservers(state, line);
     }
 }
 
-std::vector<LogLine> RepeatedLines::Take(LogLevel level, std::string text,
-                                         std::chrono::milliseconds now) {
-    std::vector<LogLine> out;
-    if (any_ && level == last_.level && text == last_.text) {
-        ++repeats_;
-        if (now - since_ >= kWindow) {
-            out.push_back(*Repeats());
-            since_ = now;
-        }
-        return out;
-    }
-    if (auto held = Repeats()) {
-        out.push_back(std::move(*held));
-    }
-    out.push_back({level, text});
-    last_ = {level, std::move(text)};
-    any_ = true;
-    since_ = now;
-    return out;
-}
-
-std::optional<LogLine> RepeatedLines::Flush() {
-    return Repeats();
-}
-
-std::optional<LogLine> RepeatedLines::Repeats() {
-    if (repeats_ == 0) {
+std::optional<Log::Observed> Log::Observing() {
+    if (observing == nullptr) {
         return std::nullopt;
     }
-    LogLine line{last_.level, fmt::format("{} [repeated {} more {}]", last_.text, repeats_,
-                                          repeats_ == 1 ? "time" : "times")};
-    repeats_ = 0;
-    return line;
+    return *observing;
+}
+
+void Log::Echo(const Observed& of, LogLevel level, std::string_view raw) {
+    const Observed line{{level, LogText(raw)}, of.source};
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.sink) {
+        state.sink(level, line.line.text);
+    }
+    if (TerminalWrites(state)) {
+        state.terminal.Echo(of.line, of.source, level, line.line.text, state.Now());
+    }
+    if (!state.observers.empty()) {
+        CallObservers(state, line);
+    }
 }
 
 Log::Sink Log::SetSink(Sink sink) {
@@ -142,9 +130,35 @@ void Log::RemoveObserver(ObserverId id) {
     state.observers.erase(id);
 }
 
+void Log::SetClock(Clock clock) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.clock = std::move(clock);
+}
+
+void Log::Flush() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.terminal.Flush(state.Now());
+}
+
+Log::Sink Log::SetTerminalOutput(Sink output) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    FoldedTerminal::Output to;
+    if (output) {
+        to = [output](const LogLine& line) { output(line.level, line.text); };
+    }
+    state.terminal.SetOutput(std::move(to), state.Now());
+    Sink previous = std::move(state.terminalOutput);
+    state.terminalOutput = std::move(output);
+    return previous;
+}
+
 struct LogCapture::State {
     mutable std::mutex mutex;
     std::vector<LogLine> lines;
+    std::vector<LogLine> written;
 };
 
 LogCapture::LogCapture() : state_(std::make_shared<State>()) {
@@ -152,15 +166,26 @@ LogCapture::LogCapture() : state_(std::make_shared<State>()) {
         std::lock_guard lock(state->mutex);
         state->lines.push_back({level, std::string(text)});
     });
+    previousTerminal_ =
+        Log::SetTerminalOutput([state = state_](LogLevel level, std::string_view text) {
+            std::lock_guard lock(state->mutex);
+            state->written.push_back({level, std::string(text)});
+        });
 }
 
 LogCapture::~LogCapture() {
+    Log::SetTerminalOutput(std::move(previousTerminal_));
     Log::SetSink(std::move(previous_));
 }
 
 std::vector<LogLine> LogCapture::Lines() const {
     std::lock_guard lock(state_->mutex);
     return state_->lines;
+}
+
+std::vector<LogLine> LogCapture::Written() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->written;
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {

@@ -3,50 +3,77 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "platform/core/LogFolding.h"
+
 namespace diceboard::platform {
-
-enum class LogLevel { Info, Warning, Error };
-
-std::string_view LogLevelName(LogLevel level);
 
 // A line as standard error shows it: the seconds since the program started, with
 // three decimals, then the level and the text ("12.345 [Info] text").
 std::string FormatLogLine(std::chrono::milliseconds sinceStart, LogLevel level,
                           std::string_view text);
 
+// A format string together with the place of the call that gives it: the source of
+// the line, as the log limits each source's rate.
+template <class... Args>
+struct LogFormat {
+    template <class S>
+        requires std::convertible_to<const S&, std::string_view>
+    consteval LogFormat(const S& text, std::source_location where = std::source_location::current())
+        : format(text), where(where) {}
+
+    fmt::format_string<Args...> format;
+    std::source_location where;
+};
+template <class... Args>
+using LogFormatOf = LogFormat<std::type_identity_t<Args>...>;
+
 // The engine's own log: always written, whatever the game's Logger switch says.
 // Every text is made one terminal-safe line first (LogText: control bytes escaped,
 // cut at kMaxLogText). Lines go to standard error unless a sink is installed; there
-// a run of equal lines is written once and counted (RepeatedLines). Sinks and
-// observers get every line, with the level and the text without the time. Safe from
-// any thread, since the SDK's error-report hook may log from the thread that failed.
+// a run of equal lines is written once and counted (RepeatedLines), and each source
+// (the place of the call) writes no more than its share a second (SourceRate): a
+// peer that makes the client fail on every frame cannot fill the disk. What is held
+// back is written at every way out of the process that can still write (exit,
+// std::terminate, a fatal signal). Sinks and observers get every line, with the level
+// and the text without the time. Safe from any thread, since the SDK's error-report
+// hook may log from the thread that failed.
 class Log {
   public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
+    using Where = std::source_location;
 
-    static void Write(LogLevel level, std::string_view text);
-    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
-    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    static void Write(LogLevel level, std::string_view text, Where where = Where::current());
+    static void Info(std::string_view text, Where where = Where::current()) {
+        Write(LogLevel::Info, text, where);
+    }
+    static void Warning(std::string_view text, Where where = Where::current()) {
+        Write(LogLevel::Warning, text, where);
+    }
+    static void Error(std::string_view text, Where where = Where::current()) {
+        Write(LogLevel::Error, text, where);
+    }
 
     template <class... Args>
-    static void Infof(fmt::format_string<Args...> f, Args&&... args) {
-        Info(fmt::format(f, std::forward<Args>(args)...));
+    static void Infof(LogFormatOf<Args...> f, Args&&... args) {
+        Write(LogLevel::Info, fmt::format(f.format, std::forward<Args>(args)...), f.where);
     }
     template <class... Args>
-    static void Warningf(fmt::format_string<Args...> f, Args&&... args) {
-        Warning(fmt::format(f, std::forward<Args>(args)...));
+    static void Warningf(LogFormatOf<Args...> f, Args&&... args) {
+        Write(LogLevel::Warning, fmt::format(f.format, std::forward<Args>(args)...), f.where);
     }
     template <class... Args>
-    static void Errorf(fmt::format_string<Args...> f, Args&&... args) {
-        Error(fmt::format(f, std::forward<Args>(args)...));
+    static void Errorf(LogFormatOf<Args...> f, Args&&... args) {
+        Write(LogLevel::Error, fmt::format(f.format, std::forward<Args>(args)...), f.where);
     }
 
     // Replaces the sink; an empty sink restores standard error. Returns the old one.
@@ -57,37 +84,34 @@ class Log {
     using ObserverId = int;
     static ObserverId AddObserver(Sink observer);
     static void RemoveObserver(ObserverId id);
+
+    // A line as an observer was given it, to answer later with Echo().
+    struct Observed {
+        LogLine line;
+        LogSource source;
+    };
+    // While observers run on this thread, the line they are given; none otherwise.
+    static std::optional<Observed> Observing();
+    // A line that echoes an observed one (the SDK stand-in's report of an error): folded
+    // with it on the terminal, so that a run of one error stays one run, and counted
+    // against the same source.
+    static void Echo(const Observed& of, LogLevel level, std::string_view text);
+
+    // The time the terminal's lines carry and its windows count by (tests step it); an
+    // empty clock restores the steady clock since the program started.
+    using Clock = std::function<std::chrono::milliseconds()>;
+    static void SetClock(Clock clock);
+
+    // What is held back from the terminal, written now.
+    static void Flush();
+
+    // The lines the terminal writes go to `output` instead of standard error, even
+    // while a sink is installed; an empty one restores standard error. For tests.
+    static Sink SetTerminalOutput(Sink output);
 };
 
-struct LogLine {
-    LogLevel level;
-    std::string text;
-};
-
-// What reaches a terminal of a run of equal lines (same level and text): the first at
-// once; the others are counted, and the count goes out as the line's text with
-// " [repeated N more times]" once a second at most and before the next other line.
-// A burst of one failure (a frame after frame that does not decode) then takes a line a
-// second, not a line a frame. Times are the caller's, from any fixed origin.
-class RepeatedLines {
-  public:
-    static constexpr std::chrono::milliseconds kWindow{1000};
-
-    // The lines to write now for this one (none, or one, or a count and this line).
-    std::vector<LogLine> Take(LogLevel level, std::string text, std::chrono::milliseconds now);
-    // The count still held back, as a line; none when nothing is held back.
-    std::optional<LogLine> Flush();
-
-  private:
-    std::optional<LogLine> Repeats();
-
-    LogLine last_{LogLevel::Info, {}};
-    bool any_ = false;
-    int repeats_ = 0;
-    std::chrono::milliseconds since_{0};
-};
-
-// Captures every line written while it lives; for tests.
+// Captures every line written while it lives, and what the terminal would have
+// written of them; for tests.
 class LogCapture {
   public:
     LogCapture();
@@ -96,6 +120,8 @@ class LogCapture {
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<LogLine> Lines() const;
+    // The terminal's lines: runs folded, sources limited.
+    std::vector<LogLine> Written() const;
     // True when some captured line contains `fragment`.
     bool Contains(std::string_view fragment) const;
     int Count(std::string_view fragment) const;
@@ -105,6 +131,7 @@ class LogCapture {
     struct State;
     std::shared_ptr<State> state_;
     Log::Sink previous_;
+    Log::Sink previousTerminal_;
 };
 
 }  // namespace diceboard::platform

@@ -29,12 +29,29 @@ std::size_t SequenceLength(std::string_view s) {
     return 0;
 }
 
-}  // namespace
+// How many bytes the piece at the front of `escaped` (made by TerminalText) takes: an
+// escape, a backslash pair, a character. A cut between pieces splits none of them.
+std::size_t PieceLength(std::string_view escaped) {
+    auto lead = static_cast<unsigned char>(escaped[0]);
+    std::size_t n = 1;
+    if (lead == '\\') {
+        n = escaped.size() > 1 && escaped[1] == 'x' ? 4 : 2;
+    } else if (lead >= 0xf0) {
+        n = 4;
+    } else if (lead >= 0xe0) {
+        n = 3;
+    } else if (lead >= 0xc0) {
+        n = 2;
+    }
+    return n < escaped.size() ? n : escaped.size();
+}
 
-std::string TerminalText(std::string_view text) {
+// `text` escaped piece by piece while the output stays within `room` bytes; `used` is
+// set to how many bytes of `text` made it.
+std::string Escape(std::string_view text, std::size_t room, std::size_t& used) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
-    out.reserve(text.size());
+    out.reserve(text.size() < room ? text.size() : room);
     auto escape = [&](unsigned char c) {
         out += "\\x";
         out.push_back(kHex[c >> 4]);
@@ -43,15 +60,23 @@ std::string TerminalText(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         auto c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c >= 0x80 ? SequenceLength(text.substr(i)) : 0;
+        // U+0080..U+009F are the C1 controls (0xc2 0x80..0x9f).
+        bool control = n == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0;
+        std::size_t printed = c == '\\'                    ? 2
+                              : c >= 0x20 && c < 0x7f       ? 1
+                              : n > 0                       ? (control ? 4 * n : n)
+                                                            : 4;
+        if (out.size() + printed > room) {
+            break;
+        }
         if (c == '\\') {
             out += "\\\\";
             ++i;
         } else if (c >= 0x20 && c < 0x7f) {
             out.push_back(static_cast<char>(c));
             ++i;
-        } else if (std::size_t n = c >= 0x80 ? SequenceLength(text.substr(i)) : 0; n > 0) {
-            // U+0080..U+009F are the C1 controls (0xc2 0x80..0x9f).
-            bool control = n == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0;
+        } else if (n > 0) {
             for (std::size_t k = 0; k < n; ++k) {
                 if (control) {
                     escape(static_cast<unsigned char>(text[i + k]));
@@ -65,23 +90,53 @@ std::string TerminalText(std::string_view text) {
             ++i;
         }
     }
+    used = i;
     return out;
+}
+
+}  // namespace
+
+std::string TerminalText(std::string_view text) {
+    std::size_t used = 0;
+    return Escape(text, std::string::npos, used);
 }
 
 std::string LogText(std::string_view text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.remove_suffix(1);
     }
-    if (text.size() <= kMaxLogText) {
-        return TerminalText(text);
+    std::size_t used = 0;
+    std::string escaped = Escape(text, kMaxLogText, used);
+    if (used == text.size()) {
+        return escaped;
     }
-    std::size_t keep = kMaxLogText;
-    // Back off the continuation bytes of a character the cut would split (at most three).
-    for (int i = 0; i < 3 && (static_cast<unsigned char>(text[keep]) & 0xc0) == 0x80; ++i) {
-        --keep;
+    // The note's room is taken for the largest count it can give, the whole text.
+    const std::size_t noteRoom = fmt::formatted_size(" ... [{} more bytes cut]", text.size());
+    escaped = Escape(text, kMaxLogText - noteRoom, used);
+    return escaped + fmt::format(" ... [{} more bytes cut]", text.size() - used);
+}
+
+std::string FitLogText(std::string_view logText, std::string_view suffix) {
+    std::string out;
+    if (logText.size() + suffix.size() <= kMaxLogText) {
+        out.reserve(logText.size() + suffix.size());
+        out.append(logText);
+    } else {
+        static constexpr std::string_view kMore = " ...";
+        const std::size_t room = kMaxLogText - suffix.size() - kMore.size();
+        std::size_t at = 0;
+        while (at < logText.size()) {
+            std::size_t n = PieceLength(logText.substr(at));
+            if (at + n > room) {
+                break;
+            }
+            at += n;
+        }
+        out.append(logText.substr(0, at));
+        out.append(kMore);
     }
-    return TerminalText(text.substr(0, keep)) +
-           fmt::format(" ... [{} more bytes cut]", text.size() - keep);
+    out.append(suffix);
+    return out;
 }
 
 }  // namespace diceboard::platform

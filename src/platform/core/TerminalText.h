@@ -11,12 +11,18 @@ namespace diceboard::platform {
 // other UTF-8 text stays as it is. For echoing script lines and on-screen texts.
 std::string TerminalText(std::string_view text);
 
-// The longest text of one log line, in bytes before escaping.
+// The longest text of one log line, in bytes as printed (after escaping).
 inline constexpr std::size_t kMaxLogText = 2000;
 
-// One log line of `text`: line ends at its end dropped, longer than kMaxLogText cut
-// (at a character boundary, saying how much went), then TerminalText. Whatever a peer
-// or a player typed then cannot clear or rewrite the terminal, nor flood it.
+// One log line of `text`: line ends at its end dropped, then TerminalText, cut to
+// kMaxLogText bytes as printed (at an escape or character boundary, saying how many
+// bytes of `text` went). Whatever a peer or a player typed then cannot clear or
+// rewrite the terminal, nor flood it: an escaped byte takes four, so the cut comes
+// after the escaping.
 std::string LogText(std::string_view text);
+
+// A line of the log's own, `logText` (made by LogText) followed by `suffix`, within
+// kMaxLogText bytes: `logText` is cut at an escape or character boundary if need be.
+std::string FitLogText(std::string_view logText, std::string_view suffix);
 
 }  // namespace diceboard::platform

@@ -111,8 +111,19 @@ TEST(LogTest, WrittenLinesStartWithTheSecondsSinceStartThenTheLevel) {
 
 TEST(LogTest, EveryLineIsOneTerminalSafeLineCutAtTheBound) {
     const std::string longLine(kMaxLogText + 10, 'a');
+    // The cut note takes room for the largest count it could give.
+    const std::size_t room = kMaxLogText - std::string(" ... [2010 more bytes cut]").size();
     // The cut would fall inside a three-byte character: it goes whole.
-    const std::string split = std::string(kMaxLogText - 1, 'b') + "\xe5\x90\x8d" + "z";
+    const std::string split = std::string(room - 1, 'b') + "\xe5\x90\x8d" + std::string(kMaxLogText, 'z');
+    // Escaped, each control byte takes four: the cut comes after the escaping, and
+    // never inside an escape.
+    const std::string controls(kMaxLogText, '\x1b');
+    const std::size_t controlRoom = kMaxLogText - std::string(" ... [2000 more bytes cut]").size();
+    std::string escaped;
+    for (std::size_t i = 0; i < controlRoom / 4; ++i) {
+        escaped += "\\x1b";
+    }
+    const std::string slashes = "x" + std::string(kMaxLogText, '\\');
     struct Case {
         std::string in;
         std::string out;
@@ -122,8 +133,14 @@ TEST(LogTest, EveryLineIsOneTerminalSafeLineCutAtTheBound) {
         {"two\r\nlines\n\n", "two\\x0d\\x0alines"},
         {"back\\slash \xc2\x9b C1 and \xff bad UTF-8, \xe5\x90\x8d kept",
          "back\\\\slash \\xc2\\x9b C1 and \\xff bad UTF-8, \xe5\x90\x8d kept"},
-        {longLine, std::string(kMaxLogText, 'a') + " ... [10 more bytes cut]"},
-        {split, std::string(kMaxLogText - 1, 'b') + " ... [4 more bytes cut]"},
+        {longLine, std::string(room, 'a') + " ... [" + std::to_string(2010 - room) +
+                       " more bytes cut]"},
+        {split, std::string(room - 1, 'b') + " ... [" + std::to_string(split.size() - room + 1) +
+                    " more bytes cut]"},
+        {controls, escaped + " ... [" + std::to_string(kMaxLogText - escaped.size() / 4) +
+                       " more bytes cut]"},
+        {slashes, "x" + std::string(2 * ((controlRoom - 1) / 2), '\\') + " ... [" +
+                      std::to_string(kMaxLogText - (controlRoom - 1) / 2) + " more bytes cut]"},
     };
     for (const Case& c : cases) {
         LogCapture capture;
@@ -133,6 +150,7 @@ TEST(LogTest, EveryLineIsOneTerminalSafeLineCutAtTheBound) {
         Log::RemoveObserver(id);
         ASSERT_EQ(capture.Lines().size(), 1u);
         EXPECT_EQ(capture.Lines()[0].text, c.out);
+        EXPECT_LE(capture.Lines()[0].text.size(), kMaxLogText);
         EXPECT_EQ(observed, std::vector<std::string>{c.out});
     }
     ::testing::internal::CaptureStderr();
