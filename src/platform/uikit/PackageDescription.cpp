@@ -9,6 +9,10 @@ namespace diceboard::platform::uikit {
 
 namespace {
 
+// A page costs a name: a count from a file is held to what a controller ever has, so
+// that a number in a layout cannot claim the memory of a page each.
+constexpr int kMaxPageCount = 1000;
+
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
     throw PackageFormatError(where.empty() ? what : where + ": " + what);
 }
@@ -123,8 +127,8 @@ ControllerDescription ParseController(const pugi::xml_node& node) {
     }
     if (c.pages.empty()) {
         int count = ToInt(node, "pageCount", Required(node, "pageCount"));
-        if (count < 0) {
-            Fail(Where(node), "negative pageCount");
+        if (count < 0 || count > kMaxPageCount) {
+            Fail(Where(node), "pageCount is not from 0 to " + std::to_string(kMaxPageCount));
         }
         c.pages.resize(static_cast<size_t>(count));
     }
@@ -152,18 +156,38 @@ TransitionDescription ParseTransition(const pugi::xml_node& node) {
     if (t.duration < 0 || t.autoPlayDelay < 0) {
         Fail(Where(node), "negative time");
     }
-    for (pugi::xml_node label : node.children("label")) {
-        LabelDescription l;
-        l.name = Required(label, "name");
-        l.time = Double(label, "time", 0);
-        if (l.time < 0 || l.time > t.duration) {
-            Fail(Where(label), "label time outside the transition");
+    for (pugi::xml_node item : node.children()) {
+        const std::string_view tag = item.name();
+        if (tag == "label") {
+            LabelDescription l;
+            l.name = Required(item, "name");
+            l.time = Double(item, "time", 0);
+            if (l.time < 0 || l.time > t.duration) {
+                Fail(Where(item), "label time outside the transition");
+            }
+            t.labels.push_back(std::move(l));
+        } else if (tag == "setPage") {
+            PageSetDescription set;
+            set.controller = Required(item, "controller");
+            set.page = ToInt(item, "page", Required(item, "page"));
+            set.time = Double(item, "time", 0);
+            if (set.page < 0) {
+                Fail(Where(item), "negative page");
+            }
+            if (set.time < 0 || set.time > t.duration) {
+                Fail(Where(item), "setPage time outside the transition");
+            }
+            t.pages.push_back(std::move(set));
+        } else if (item.type() == pugi::node_element) {
+            Fail(Where(node), "unknown element <" + std::string(tag) + ">");
         }
-        t.labels.push_back(std::move(l));
     }
     std::stable_sort(
         t.labels.begin(), t.labels.end(),
         [](const LabelDescription& a, const LabelDescription& b) { return a.time < b.time; });
+    std::stable_sort(
+        t.pages.begin(), t.pages.end(),
+        [](const PageSetDescription& a, const PageSetDescription& b) { return a.time < b.time; });
     return t;
 }
 
@@ -255,7 +279,7 @@ ComponentDescription ParseComponent(const pugi::xml_node& node) {
     if (c.buttonMode != "common" && c.buttonMode != "check" && c.buttonMode != "radio") {
         Fail(Where(node), "unknown button mode \"" + c.buttonMode + "\"");
     }
-    c.title = node.attribute("title").value();
+    c.title = OptString(node, "title");
     c.icon = node.attribute("icon").value();
     c.titleType = node.attribute("titleType").as_string("percent");
     c.value = Double(node, "value", 0);

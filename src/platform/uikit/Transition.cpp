@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/uikit/Controller.h"
 #include "platform/uikit/UIComponent.h"
 
 namespace diceboard::platform::uikit {
@@ -16,6 +17,7 @@ Transition::Transition(const TransitionDescription& description)
     for (const LabelDescription& l : description.labels) {
         labels_.push_back(Label{l.name, l.time, {}, {}});
     }
+    pageSets_ = description.pages;
 }
 
 Timers::Callback Transition::FrameCallback() {
@@ -57,6 +59,7 @@ void Transition::Stop(bool setToComplete, bool processCallbacks) {
     playing_ = false;
     Timers::Instance().Remove(FrameCallback());
     if (setToComplete) {
+        SetPages(time_, endTime_, passStart_);
         time_ = endTime_;
     }
     Callback cb = std::move(onComplete_);
@@ -188,8 +191,30 @@ void Transition::Advance(double seconds) {
     }
 }
 
+void Transition::SetPages(double from, double to, bool includeFrom) {
+    auto owner = owner_.lock();
+    if (owner == nullptr || owner->isDisposed()) {
+        return;
+    }
+    for (const PageSetDescription& set : pageSets_) {
+        bool after = includeFrom ? set.time >= from : set.time > from;
+        if (!after || set.time > to) {
+            continue;
+        }
+        if (auto controller = owner->GetController(set.controller);
+            controller != nullptr && set.page < controller->pageCount()) {
+            controller->set_selectedIndex(set.page);
+        }
+    }
+}
+
 void Transition::RunHooks(double from, double to, bool includeFrom) {
+    // What the animation shows comes first: hooks at the same time see it done.
     const unsigned id = playId_;
+    SetPages(from, to, includeFrom);
+    if (!playing_ || playId_ != id) {
+        return;  // a listener of the page stopped or restarted it
+    }
     for (size_t i = 0; i < labels_.size(); ++i) {
         const Label& l = labels_[i];
         bool after = includeFrom ? l.time >= from : l.time > from;

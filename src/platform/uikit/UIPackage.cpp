@@ -368,11 +368,28 @@ std::shared_ptr<UIObject> UIPackage::Build(const ComponentDescription& d, int de
                             c.shownPages);
     }
     for (const TransitionDescription& t : d.transitions) {
+        for (const PageSetDescription& set : t.pages) {
+            auto ctrl = com->GetController(set.controller);
+            if (ctrl == nullptr || set.page >= ctrl->pageCount()) {
+                Log::Warningf("package {}: transition {}/{} sets page {} of controller {}, "
+                              "which it has not",
+                              name(), d.name, t.name, set.page, set.controller);
+            }
+        }
         com->AddTransition(std::make_shared<Transition>(t));
     }
     if (auto button = com->TryAs<UIButton>()) {
         button->mode = ToButtonMode(d.buttonMode);
-        button->set_title(d.title);
+        // Without a title of its own the button keeps what its title child says.
+        if (d.title) {
+            button->set_title(*d.title);
+        } else if (auto child = com->GetChild("title")) {
+            if (auto text = child->TryAs<UITextField>()) {
+                button->set_title(text->text());
+            } else if (auto inner = child->TryAs<UIButton>()) {
+                button->set_title(inner->title());
+            }
+        }
         button->set_icon(d.icon);
         button->Setup();
     } else if (auto bar = com->TryAs<UIProgressBar>()) {

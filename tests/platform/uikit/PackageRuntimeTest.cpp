@@ -263,6 +263,56 @@ TEST_F(Packages, CrossPackageChildrenAndCycles) {
     EXPECT_TRUE(log.Contains("too deep"));
 }
 
+// A button's caption is the layout's title where it gives one; otherwise the button keeps
+// what its title child says, and its title reads that text.
+TEST_F(Packages, AButtonWithoutALayoutTitleKeepsItsTitleChildsText) {
+    UIPackage::AddPackage(std::string_view(R"(<package name="Titles">
+  <component name="Holder">
+    <child name="plain" kind="button" component="Captioned"/>
+    <child name="given" kind="button" component="Named"/>
+    <child name="overridden" kind="button" component="Captioned" title="Later"/>
+    <child name="blanked" kind="button" component="Blank"/>
+    <child name="bare" kind="button" component="Bare"/>
+  </component>
+  <component name="Captioned" kind="button" width="200" height="80">
+    <child name="title" kind="text" text="I agree"/>
+  </component>
+  <component name="Named" kind="button" title="Go">
+    <child name="title" kind="text" text="Cash out"/>
+  </component>
+  <component name="Blank" kind="button" title="">
+    <child name="title" kind="text" text="gone"/>
+  </component>
+  <component name="Bare" kind="button"/>
+</package>)"));
+    struct Case {
+        const char* child;
+        const char* title;  // the button's title, and what its title child shows
+    };
+    const Case cases[] = {
+        {"plain", "I agree"},
+        {"given", "Go"},
+        {"overridden", "Later"},
+        {"blanked", ""},
+    };
+    auto holder = UIPackage::CreateObject("Titles", "Holder")->asCom();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.child);
+        auto button = holder->GetChild(c.child)->asButton();
+        EXPECT_EQ(button->title(), c.title);
+        EXPECT_EQ(button->GetChild("title")->asTextField()->text(), c.title);
+    }
+    EXPECT_EQ(holder->GetChild("bare")->asButton()->title(), "");
+
+    // A translated title child is what the button shows and says.
+    UIPackage::SetStringsSource(R"(<resources>
+  <string name="Titles/Captioned/title">Concordo</string>
+</resources>)");
+    auto translated = UIPackage::CreateObject("Titles", "Captioned")->asButton();
+    EXPECT_EQ(translated->title(), "Concordo");
+    EXPECT_EQ(translated->GetChild("title")->asTextField()->text(), "Concordo");
+}
+
 TEST_F(Packages, FontsAreRegisteredByName) {
     Runtime().RegisterFont(std::any(), "SegoeUI");
     Runtime().RegisterFont(std::string("arial-handle"), "Arial");
