@@ -24,6 +24,13 @@ namespace {
 
 // Nested components deeper than this are taken for a cycle in the layout.
 constexpr int kMaxDepth = 32;
+// Nested components one creation builds at most: a component holding itself twice would
+// otherwise double its tree at every level of the depth bound.
+constexpr int kMaxNested = 20000;
+// Nested components built by the creation under way, and whether it has logged a child
+// refused for depth (once is enough: a cycle meets the bound at every branch).
+int nestedBuilt = 0;
+bool deepLogged = false;
 
 std::shared_ptr<UIComponent> NewComponent(ObjectKind kind) {
     switch (kind) {
@@ -323,6 +330,8 @@ std::shared_ptr<UIObject> UIPackage::CreateObject(std::string_view component) {
         Log::Errorf("CreateObject: package {} has no component {}", name(), component);
         return nullptr;
     }
+    nestedBuilt = 0;
+    deepLogged = false;
     return Build(*desc, 0);
 }
 
@@ -424,8 +433,17 @@ std::shared_ptr<UIObject> UIPackage::BuildChild(const ComponentDescription& owne
             Log::Errorf("package {}: {}/{} refers to the unknown component {}", name(), owner.name,
                         c.name, c.component);
         } else if (depth >= kMaxDepth) {
-            Log::Errorf("package {}: components nested too deep at {}/{} (a cycle?)", name(),
-                        owner.name, c.name);
+            if (!deepLogged) {
+                deepLogged = true;
+                Log::Errorf("package {}: components nested too deep at {}/{} (a cycle?)",
+                            name(), owner.name, c.name);
+            }
+        } else if (++nestedBuilt > kMaxNested) {
+            if (nestedBuilt == kMaxNested + 1) {
+                Log::Errorf("package {}: more than {} nested components in one creation at "
+                            "{}/{} (a cycle?)",
+                            name(), kMaxNested, owner.name, c.name);
+            }
         } else {
             obj = pkg->Build(*nested, depth + 1);
             if (obj->kind() != c.kind) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "UikitFixture.h"
 #include "platform/core/Log.h"
@@ -261,6 +262,34 @@ TEST_F(Packages, CrossPackageChildrenAndCycles) {
     EXPECT_EQ(holder->GetChild("gone")->asCom()->numChildren(), 0);  // stands in, logged
     EXPECT_TRUE(log.Contains("Missing"));
     EXPECT_TRUE(log.Contains("too deep"));
+}
+
+// A component that holds itself twice would double its tree at every level: one
+// creation builds a bounded number of nested components, and stand-ins fill the rest.
+TEST_F(Packages, ACreationBuildsABoundedNumberOfNestedComponents) {
+    UIPackage::AddPackage(std::string_view(R"(<package name="Fan">
+  <component name="Twice">
+    <child name="a" kind="component" component="Twice"/>
+    <child name="b" kind="component" component="Twice"/>
+  </component>
+</package>)"));
+    LogCapture log;
+    std::function<int(const std::shared_ptr<UIObject>&)> count =
+        [&](const std::shared_ptr<UIObject>& object) {
+            int n = 1;
+            for (const auto& child : object->asCom()->children()) {
+                n += count(child);
+            }
+            return n;
+        };
+    auto tree = UIPackage::CreateObject("Fan", "Twice");
+    ASSERT_NE(tree, nullptr);
+    const int objects = count(tree);
+    EXPECT_GT(objects, 20000);
+    EXPECT_LE(objects, 3 * 20000);
+    EXPECT_TRUE(log.Contains("more than 20000 nested components in one creation"));
+    // The next creation has the whole bound again.
+    EXPECT_EQ(count(UIPackage::CreateObject("Fan", "Twice")), objects);
 }
 
 // A button's caption is the layout's title where it gives one; otherwise the button keeps
