@@ -5,6 +5,8 @@
 #include <pugixml.hpp>
 #include <set>
 
+#include "platform/uikit/PageSetLabel.h"
+
 namespace diceboard::platform::uikit {
 
 namespace {
@@ -165,19 +167,21 @@ TransitionDescription ParseTransition(const pugi::xml_node& node) {
             if (l.time < 0 || l.time > t.duration) {
                 Fail(Where(item), "label time outside the transition");
             }
+            if (l.name.starts_with(kPageSetMark.substr(0, 1))) {
+                Fail(Where(item), "a label name starts with a control byte");
+            }
             t.labels.push_back(std::move(l));
         } else if (tag == "setPage") {
-            PageSetDescription set;
-            set.controller = Required(item, "controller");
-            set.page = ToInt(item, "page", Required(item, "page"));
-            set.time = Double(item, "time", 0);
-            if (set.page < 0) {
+            const std::string controller = Required(item, "controller");
+            const int page = ToInt(item, "page", Required(item, "page"));
+            const double time = Double(item, "time", 0);
+            if (page < 0) {
                 Fail(Where(item), "negative page");
             }
-            if (set.time < 0 || set.time > t.duration) {
+            if (time < 0 || time > t.duration) {
                 Fail(Where(item), "setPage time outside the transition");
             }
-            t.pages.push_back(std::move(set));
+            t.labels.push_back({PageSetLabelName(controller, page), time});
         } else if (item.type() == pugi::node_element) {
             Fail(Where(node), "unknown element <" + std::string(tag) + ">");
         }
@@ -185,9 +189,6 @@ TransitionDescription ParseTransition(const pugi::xml_node& node) {
     std::stable_sort(
         t.labels.begin(), t.labels.end(),
         [](const LabelDescription& a, const LabelDescription& b) { return a.time < b.time; });
-    std::stable_sort(
-        t.pages.begin(), t.pages.end(),
-        [](const PageSetDescription& a, const PageSetDescription& b) { return a.time < b.time; });
     return t;
 }
 
@@ -279,7 +280,7 @@ ComponentDescription ParseComponent(const pugi::xml_node& node) {
     if (c.buttonMode != "common" && c.buttonMode != "check" && c.buttonMode != "radio") {
         Fail(Where(node), "unknown button mode \"" + c.buttonMode + "\"");
     }
-    c.title = OptString(node, "title");
+    c.title = node.attribute("title").value();
     c.icon = node.attribute("icon").value();
     c.titleType = node.attribute("titleType").as_string("percent");
     c.value = Double(node, "value", 0);

@@ -24,21 +24,13 @@ struct LabelDescription {
     double time = 0;
 };
 
-// At `time` the transition turns the owner's controller `controller` to page `page`.
-struct PageSetDescription {
-    std::string controller;
-    int page = 0;
-    double time = 0;
-};
-
 struct TransitionDescription {
     std::string name;
     double duration = 0;
     bool autoPlay = false;
     int autoPlayTimes = 1;  // -1 plays for ever
     double autoPlayDelay = 0;
-    std::vector<LabelDescription> labels;   // in time order
-    std::vector<PageSetDescription> pages;  // in time order
+    std::vector<LabelDescription> labels;  // in time order
 };
 
 struct ChildDescription {
@@ -99,9 +91,7 @@ struct ComponentDescription {
 
     // Button root.
     std::string buttonMode = "common";  // "common", "check", "radio"
-    // None: the button shows what its title child says.
-    std::optional<std::string> title;
-    std::string icon;
+    std::string title, icon;
     // Progress bar root.
     std::string titleType = "percent";  // "percent", "valueAndMax", "value", "max"
     double value = 0, min = 0, max = 100;

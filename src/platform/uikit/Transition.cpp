@@ -4,9 +4,31 @@
 
 #include "platform/core/Log.h"
 #include "platform/uikit/Controller.h"
+#include "platform/uikit/PageSetLabel.h"
 #include "platform/uikit/UIComponent.h"
 
 namespace diceboard::platform::uikit {
+
+namespace {
+
+// Turns the owner's controller as the page-set label says; false for a label of the
+// layout's own.
+bool SetPage(const std::shared_ptr<UIComponent>& owner, std::string_view label) {
+    std::optional<PageSet> set = ReadPageSetLabel(label);
+    if (!set) {
+        return false;
+    }
+    if (owner == nullptr || owner->isDisposed()) {
+        return true;
+    }
+    if (auto controller = owner->GetController(set->controller);
+        controller != nullptr && set->page < controller->pageCount()) {
+        controller->set_selectedIndex(set->page);
+    }
+    return true;
+}
+
+}  // namespace
 
 Transition::Transition(const TransitionDescription& description)
     : name(description.name),
@@ -17,7 +39,6 @@ Transition::Transition(const TransitionDescription& description)
     for (const LabelDescription& l : description.labels) {
         labels_.push_back(Label{l.name, l.time, {}, {}});
     }
-    pageSets_ = description.pages;
 }
 
 Timers::Callback Transition::FrameCallback() {
@@ -59,7 +80,15 @@ void Transition::Stop(bool setToComplete, bool processCallbacks) {
     playing_ = false;
     Timers::Instance().Remove(FrameCallback());
     if (setToComplete) {
-        SetPages(time_, endTime_, passStart_);
+        // What the animation shows at its end: the page sets still ahead are applied,
+        // its hooks are not run.
+        auto owner = owner_.lock();
+        for (const Label& l : labels_) {
+            bool ahead = passStart_ ? l.time >= time_ : l.time > time_;
+            if (ahead && l.time <= endTime_) {
+                SetPage(owner, l.name);
+            }
+        }
         time_ = endTime_;
     }
     Callback cb = std::move(onComplete_);
@@ -191,34 +220,22 @@ void Transition::Advance(double seconds) {
     }
 }
 
-void Transition::SetPages(double from, double to, bool includeFrom) {
-    auto owner = owner_.lock();
-    if (owner == nullptr || owner->isDisposed()) {
-        return;
-    }
-    for (const PageSetDescription& set : pageSets_) {
-        bool after = includeFrom ? set.time >= from : set.time > from;
-        if (!after || set.time > to) {
-            continue;
-        }
-        if (auto controller = owner->GetController(set.controller);
-            controller != nullptr && set.page < controller->pageCount()) {
-            controller->set_selectedIndex(set.page);
-        }
-    }
-}
-
 void Transition::RunHooks(double from, double to, bool includeFrom) {
-    // What the animation shows comes first: hooks at the same time see it done.
     const unsigned id = playId_;
-    SetPages(from, to, includeFrom);
-    if (!playing_ || playId_ != id) {
-        return;  // a listener of the page stopped or restarted it
-    }
     for (size_t i = 0; i < labels_.size(); ++i) {
         const Label& l = labels_[i];
         bool after = includeFrom ? l.time >= from : l.time > from;
-        if (!after || l.time > to || !l.hook) {
+        if (!after || l.time > to) {
+            continue;
+        }
+        if (SetPage(owner_.lock(), l.name)) {
+            // A listener of the page may have stopped or restarted it.
+            if (!playing_ || playId_ != id) {
+                return;
+            }
+            continue;
+        }
+        if (!l.hook) {
             continue;
         }
         Callback hook = l.hook;

@@ -18,11 +18,8 @@ class UIComponent;
 
 // A named, timed animation of a component. Headless it is a clock over `duration`
 // seconds with labels: a label's hook runs when the play head passes it, values set on a
-// label are kept for whoever reads them. Page sets turn a controller of the component to
-// a page when the play head passes them (and when a stop jumps over them to the end), so
-// that what the animation shows and hides is where it ends. Its time runs on the UI
-// timers. When its component leaves the stage or is disposed it stops without its
-// completion.
+// label are kept for whoever reads them. Its time runs on the UI timers. When its
+// component leaves the stage or is disposed it stops without its completion.
 class Transition : public std::enable_shared_from_this<Transition> {
   public:
     using Callback = Delegate<void()>;
@@ -89,11 +86,8 @@ class Transition : public std::enable_shared_from_this<Transition> {
         Callback hook;
     };
 
-    void SetPages(double from, double to, bool includeFrom);
-
     double duration_ = 0;
     std::vector<Label> labels_;
-    std::vector<PageSetDescription> pageSets_;  // in time order
     std::weak_ptr<UIComponent> owner_;
 
     bool playing_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/uikit/Controller.h"
+#include "platform/uikit/PageSetLabel.h"
 #include "platform/uikit/Transition.h"
 #include "platform/uikit/UIAnimationLoader.h"
 #include "platform/uikit/UIButton.h"
@@ -377,12 +378,16 @@ std::shared_ptr<UIObject> UIPackage::Build(const ComponentDescription& d, int de
                             c.shownPages);
     }
     for (const TransitionDescription& t : d.transitions) {
-        for (const PageSetDescription& set : t.pages) {
-            auto ctrl = com->GetController(set.controller);
-            if (ctrl == nullptr || set.page >= ctrl->pageCount()) {
+        for (const LabelDescription& label : t.labels) {
+            std::optional<PageSet> set = ReadPageSetLabel(label.name);
+            if (!set) {
+                continue;
+            }
+            auto ctrl = com->GetController(set->controller);
+            if (ctrl == nullptr || set->page >= ctrl->pageCount()) {
                 Log::Warningf("package {}: transition {}/{} sets page {} of controller {}, "
                               "which it has not",
-                              name(), d.name, t.name, set.page, set.controller);
+                              name(), d.name, t.name, set->page, set->controller);
             }
         }
         com->AddTransition(std::make_shared<Transition>(t));
@@ -390,8 +395,8 @@ std::shared_ptr<UIObject> UIPackage::Build(const ComponentDescription& d, int de
     if (auto button = com->TryAs<UIButton>()) {
         button->mode = ToButtonMode(d.buttonMode);
         // Without a title of its own the button keeps what its title child says.
-        if (d.title) {
-            button->set_title(*d.title);
+        if (!d.title.empty()) {
+            button->set_title(d.title);
         } else if (auto child = com->GetChild("title")) {
             if (auto text = child->TryAs<UITextField>()) {
                 button->set_title(text->text());

@@ -322,7 +322,7 @@ TEST_F(Packages, AButtonWithoutALayoutTitleKeepsItsTitleChildsText) {
         {"plain", "I agree"},
         {"given", "Go"},
         {"overridden", "Later"},
-        {"blanked", ""},
+        {"blanked", "gone"},  // an empty title is none
     };
     auto holder = UIPackage::CreateObject("Titles", "Holder")->asCom();
     for (const Case& c : cases) {

@@ -58,7 +58,7 @@ TEST_F(ShippedLayouts, EveryButtonWithoutALayoutTitleKeepsItsCaption) {
     int checked = 0;
     for (const auto& package : packages) {
         for (const ComponentDescription& c : package->description().components) {
-            if (c.kind != ObjectKind::Button || c.title || !c.branch.empty()) {
+            if (c.kind != ObjectKind::Button || !c.title.empty() || !c.branch.empty()) {
                 continue;
             }
             auto caption = std::find_if(c.children.begin(), c.children.end(),
