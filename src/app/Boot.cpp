@@ -1,5 +1,6 @@
 #include "app/Boot.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "net/ProtocolLookup.h"
@@ -7,6 +8,7 @@
 #include "platform/app/InstallationId.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/TerminalText.h"
 #include "platform/http/Url.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Node.h"
@@ -34,7 +36,7 @@ using platform::Log;
 namespace {
 
 std::string CheckWebHost(std::string_view host) {
-    const std::string prefix = "--web-host " + std::string(host) + ": ";
+    const std::string prefix = "--web-host " + platform::TerminalText(host) + ": ";
     if (!host.starts_with("http://") && !host.starts_with("https://")) {
         return prefix + "not an http:// or https:// URL";
     }
@@ -59,6 +61,20 @@ std::string CheckWebHost(std::string_view host) {
     }
     if (name.empty() || name == "[]") {
         return prefix + "no host name";
+    }
+    const auto odd = [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7f;
+    };
+    if (std::any_of(host.begin(), host.end(), odd)) {
+        return prefix + "a space or control byte, which no URL holds";
+    }
+    if (!name.starts_with('[') &&
+        name.find_first_not_of(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._") !=
+            std::string_view::npos) {
+        return prefix + "the host name holds a byte no host name holds (letters, digits, '-', "
+                        "'.' and '_' only)";
     }
     if (!port.empty() && port != ":") {
         return prefix + "the port must be a number from 1 to 65535";

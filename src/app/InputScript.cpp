@@ -186,8 +186,9 @@ void InputScript::Quit() {
 
 void InputScript::Run(const Pending& pending) {
     if (pending.tooLong) {
-        Log::Errorf("[Input] line {} is longer than {} bytes; skipped", pending.number,
-                    pending.limit);
+        Log::Errorf("[Input] line {} is longer than {} bytes; it and the rest of the input "
+                    "are not read",
+                    pending.number, pending.limit);
         return;
     }
     const std::string& line = pending.line;

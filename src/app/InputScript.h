@@ -46,7 +46,8 @@ class InputScript {
 
     // A line of the input; `number` (from 1) names it in messages, 0 for none.
     void Feed(std::string line, std::size_t number = 0);
-    // A line too long to read: refused by its number, its bytes never shown.
+    // A line too long to read: refused by its number, its bytes never shown; the
+    // reader stops there.
     void FeedTooLong(std::size_t number, std::size_t limit);
     // The input has ended: once everything fed has run, the script quits.
     void EndOfInput();

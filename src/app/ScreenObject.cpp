@@ -160,6 +160,20 @@ platform::uikit::Vector2 StagePoint(platform::scene::Vector3 screen) {
             static_cast<float>(root->screenHeight() - screen.y * sy)};
 }
 
+// The topmost window on the stage named `name` (the name the window manager records
+// it by) that is shown; none when no shown window has the name.
+std::shared_ptr<UIObject> TopWindowNamed(std::string_view name) {
+    const auto windows = WindowsInDrawingOrder();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        const auto& window = *it;
+        if (window != nullptr && !window->isDisposed() && window->visible() &&
+            window->resourceName() == name) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 // A live child by name, else the child at position (number - 1000).
 std::shared_ptr<Node> ChildOf(const Node& node, std::string_view part) {
     if (part.empty()) {
@@ -269,17 +283,24 @@ ScreenObject ScreenObject::Find(std::string_view path) {
     if (parts[0].empty()) {
         return found;
     }
-    auto window = PanelManager::Instance().GetFUI(parts[0]);
-    if (window == nullptr) {
-        // A window of several instances (the tutorial overlay) is not recorded by name:
-        // the latest one of the name.
-        auto& list = PanelManager::Instance().panelList;
-        if (auto it = list.find(parts[0]); it != list.end() && !it->second.empty()) {
-            window = it->second.back();
+    // Of several windows of one name (a box over a box), the one a finger meets: the
+    // topmost shown one. The window manager records only the first of a name.
+    std::shared_ptr<UIObject> current = TopWindowNamed(parts[0]);
+    if (current == nullptr) {
+        auto window = PanelManager::Instance().GetFUI(parts[0]);
+        if (window == nullptr) {
+            // A window of several instances (the tutorial overlay) is not recorded by
+            // name: the latest one of the name.
+            auto& list = PanelManager::Instance().panelList;
+            if (auto it = list.find(parts[0]); it != list.end() && !it->second.empty()) {
+                window = it->second.back();
+            }
+        }
+        if (window) {
+            current = window->NodeGO;
         }
     }
-    if (window && window->NodeGO) {
-        std::shared_ptr<UIObject> current = window->NodeGO;
+    if (current) {
         for (std::size_t i = 1; i < parts.size() && current; ++i) {
             current = CommonHelperUI::GetTagChild(current, parts[i]);
         }

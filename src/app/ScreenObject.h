@@ -15,7 +15,8 @@ namespace diceboard::app {
 // What a comma-separated screen path names, looked up without logging:
 //   - an object of an open window: the window's name, then child names or "1000" +
 //     index for a child by position, as CommonHelper::GetTag reads them
-//     ("LoginUI,loginBtn");
+//     ("LoginUI,loginBtn"); of several shown windows of one name (a box over a box)
+//     the topmost, the one a finger meets;
 //   - a node of the loaded scenes (a box of the engine's own UI, the board): its root
 //     node's name, then child node names, or 1000 + index for a child by position where
 //     no child has that name (a name holding a comma, as the board's cells' do):

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Boot.h"
+#include "platform/core/TerminalText.h"
 
 namespace diceboard::app {
 namespace {
@@ -47,6 +48,14 @@ TEST_F(BootOptionsTest, WebHostsNeedAHostNameAndAPortFrom1To65535) {
         {"ftp://127.0.0.1", "not an http:// or https:// URL"},
         {"127.0.0.1:8080", "not an http:// or https:// URL"},
         {"", "not an http:// or https:// URL"},
+        {"http://game_server.local:8080/", ""},
+        {"http://exa mple.com", "a space or control byte"},
+        {"http://example.com/a b", "a space or control byte"},
+        {"http://exa\tmple.com", "a space or control byte"},
+        {"http://example.com\r\nX-Injected: 1", "a space or control byte"},
+        {"http://ex%41mple.com", "a byte no host name holds"},
+        {"http://ex\xc3\xa4mple.com", "a byte no host name holds"},
+        {"http://exa<mple>.com:8080", "a byte no host name holds"},
     };
     for (const Case& c : cases) {
         options.webHost = c.host;
@@ -55,7 +64,9 @@ TEST_F(BootOptionsTest, WebHostsNeedAHostNameAndAPortFrom1To65535) {
             EXPECT_EQ(error, "") << c.host;
         } else {
             EXPECT_NE(error.find(c.error), std::string::npos) << c.host << ": " << error;
-            EXPECT_EQ(error.rfind("--web-host " + std::string(c.host) + ": ", 0), 0u) << error;
+            // The host is echoed terminal-safe.
+            EXPECT_EQ(error.rfind("--web-host " + platform::TerminalText(c.host) + ": ", 0), 0u)
+                << error;
         }
     }
 }

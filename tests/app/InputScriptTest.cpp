@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
+#include "app/ScreenObject.h"
 #include "platform/core/TerminalText.h"
 #include "app/WindowDump.h"
 #include "platform/app/LineInput.h"
@@ -187,6 +188,38 @@ TEST_F(InputScriptTest, ATapOnSomethingCoveredIsRefusedNamingTheWindowOnTop) {
     script.Update(0);
     EXPECT_EQ(form->taps, before + 1);
     FUI::SetMatteFactory(nullptr);
+}
+
+// Two windows of one name (a box over a box): the window manager records the first, but
+// a path names the one a finger meets, the topmost shown one.
+TEST_F(InputScriptTest, APathNamesTheTopmostShownWindowOfItsName) {
+    platform::LogCapture log;
+    auto top = PanelManager::Instance().ShowPanel<Form>(
+        platform::uikit::UIPackage::CreateObject("Script", "Form"), LayerEnum::Top, 0);
+    ASSERT_EQ(PanelManager::Instance().GetFUI("Form"), form);  // only the first is recorded
+    auto tap = [this] {
+        InputScript script = Script();
+        script.Feed("tap Form,okBtn");
+        script.Update(0);
+    };
+    tap();
+    EXPECT_EQ(top->taps, 1);
+    EXPECT_EQ(form->taps, 0);
+    EXPECT_FALSE(log.Contains("refused"));
+    EXPECT_EQ(ScreenObject::Find("Form,label").ui,
+              top->NodeGO->asCom()->GetChild("label"));
+
+    // Hidden, the top one is not what a finger meets: the one below is.
+    top->NodeGO->set_visible(false);
+    tap();
+    EXPECT_EQ(form->taps, 1);
+    EXPECT_EQ(top->taps, 1);
+
+    // Gone from the stage, the recorded one is found as before, shown or not.
+    top->NodeGO->RemoveFromParent();
+    form->NodeGO->set_visible(false);
+    EXPECT_EQ(ScreenObject::Find("Form").ui, form->NodeGO);
+    EXPECT_FALSE(ScreenObject::Find("Form").Visible());
 }
 
 TEST_F(InputScriptTest, BadLinesAreLoggedAndTheScriptGoesOn) {
@@ -390,7 +423,8 @@ TEST_F(InputScriptTest, RefusedLinesNameThemselvesTerminalSafe) {
     EXPECT_TRUE(log.Contains("[Input] bad waitfor: waitfor ("));
     EXPECT_TRUE(log.Contains("[Input] bad waitfor: waitfor Form,okBtn 0x10"));
     EXPECT_TRUE(log.Contains("[Input] bad waitfor: waitfor Form,okBtn 1 2"));
-    EXPECT_TRUE(log.Contains("[Input] line 6 is longer than 65536 bytes; skipped"));
+    EXPECT_TRUE(log.Contains(
+        "[Input] line 6 is longer than 65536 bytes; it and the rest of the input are not read"));
     EXPECT_TRUE(log.Contains("[Input] unknown command: jump\\x1b[2J\\x07"));
     EXPECT_TRUE(log.Contains("[Input] tap: nothing at Form,\\x1b]0;title\\x07"));
     for (const auto& line : log.Lines()) {
@@ -496,25 +530,53 @@ TEST_F(LineInputTest, DeliversNumberedLinesThenEnds) {
     EXPECT_EQ(numbers, (std::vector<std::size_t>{1, 2, 3, 4}));
 }
 
-TEST_F(LineInputTest, ALineOverTheLimitIsRefusedByNumberAndTheNextLinesGoOn) {
+TEST_F(LineInputTest, LinesUpToTheLimitArriveWhole) {
     const std::size_t limit = platform::app::LineInput::kMaxLine;
-    Write(std::string(limit, 'a') + "\n" +          // at the limit
-          std::string(limit, 'b') + "\r\n" +        // at the limit, with its "\r"
-          std::string(limit + 1, 'c') + "\n" +      // one over
-          std::string(3 * limit, 'd') + "\n" +      // many reads long
-          "dump\n" + std::string(limit + 5, 'e'));  // over, without a line end
+    Write(std::string(limit, 'a') + "\n" +    // at the limit
+          std::string(limit, 'b') + "\r\n" +  // at the limit, with its "\r"
+          "dump\n");
     platform::app::LineInput input(path.string());
     auto lines = ReadAll(input);
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, std::string(limit, 'a'));
     EXPECT_EQ(lines[1].text, std::string(limit, 'b'));
-    for (std::size_t i : {2u, 3u, 5u}) {
-        EXPECT_TRUE(lines[i].tooLong) << i;
-        EXPECT_TRUE(lines[i].text.empty()) << i;
-        EXPECT_EQ(lines[i].number, i + 1);
+    EXPECT_EQ(lines[2].text, "dump");
+    for (const auto& line : lines) {
+        EXPECT_FALSE(line.tooLong);
     }
-    EXPECT_FALSE(lines[4].tooLong);
-    EXPECT_EQ(lines[4].text, "dump");
+}
+
+// A line past the limit is refused by its number and ends the input: nothing after it
+// is read, so a source that never ends a line cannot keep the reader busy.
+TEST_F(LineInputTest, ALineOverTheLimitIsRefusedByNumberAndEndsTheInput) {
+    const std::size_t limit = platform::app::LineInput::kMaxLine;
+    const std::string over[] = {
+        std::string(limit + 1, 'c') + "\n",  // one over
+        std::string(limit + 1, 'c'),         // one over, without a line end
+        std::string(3 * limit, 'd') + "\n",  // many reads long
+        std::string(limit + 5, 'e'),         // over, without a line end
+    };
+    for (const std::string& line : over) {
+        SCOPED_TRACE(line.size());
+        Write("dump\n" + line + "tap After,long\n");
+        platform::app::LineInput input(path.string());
+        auto lines = ReadAll(input);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].text, "dump");
+        EXPECT_TRUE(lines[1].tooLong);
+        EXPECT_TRUE(lines[1].text.empty());
+        EXPECT_EQ(lines[1].number, 2u);
+        EXPECT_TRUE(input.AtEnd());
+    }
+}
+
+TEST_F(LineInputTest, ASourceWithoutLineEndsEndsAtTheLimit) {
+    platform::app::LineInput input("/dev/zero");
+    auto lines = ReadAll(input);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].tooLong);
+    EXPECT_EQ(lines[0].number, 1u);
+    EXPECT_TRUE(input.AtEnd());
 }
 
 TEST_F(LineInputTest, ReadsAheadOnlyAFewLines) {

@@ -4,8 +4,10 @@
 # Usage: executable_faults.sh CASE DICEBOARD DEVSERVER
 #   retry_box         nothing listens: the retry box is dumped, retry retries, quit exits 0
 #   end_of_input      an empty script, a script without quit, a closed standard input
-#   refused_input     bad waits, an over-long line, control bytes, an unreadable --input
-#   start_checks      a bad web host or asset root is refused with status 2
+#   refused_input     bad waits, an over-long line (the last read), control bytes, an
+#                     unreadable --input, /dev/zero as input
+#   start_checks      a bad web host (a space in its name, say) or asset root is refused
+#                     with status 2
 #   data_dir          the default data directory, and one client at a time on it
 #   corrupt_settings  an unreadable settings file is kept beside and the log names it
 #   waitfor           waitfor returns when the window shows, and fails past its limit
@@ -93,11 +95,13 @@ case_refused_input() {
   {
     printf 'wait inf\nwait 1e2\nwait 0x10\nwait 99999999999999999999\nwait 3601\nwait -1\n'
     printf 'waitfor LoginUI,loginBtn nan\n'
-    head -c 70000 /dev/zero | tr '\0' 'Q'
-    printf 'LONGLINE-END\n'
     printf 'tap \033[31mRed\007,x\n'
     printf 'bogus\001\033]0;title\007\n'
     printf 'dump\n'
+    # Past the bound the reader stops: what follows the long line is never run.
+    head -c 70000 /dev/zero | tr '\0' 'Q'
+    printf 'LONGLINE-END\n'
+    printf 'tap After,long\n'
   } >"$work/input"
   run client --web-host "$closed" --data-dir "$work/data" --input "$work/input"
   expect_status client 0
@@ -106,15 +110,21 @@ case_refused_input() {
     expect_line client err "[Input] bad wait: wait $value (seconds: a decimal number from 0 to 3600)"
   done
   expect_line client err '[Input] bad waitfor: waitfor LoginUI,loginBtn nan'
-  expect_line client err '[Input] line 8 is longer than 65536 bytes; skipped'
+  expect_line client err '[Input] line 11 is longer than 65536 bytes; it and the rest of the input are not read'
   ! grep -q 'QQQQ\|LONGLINE-END' "$work/client.err" || fail "the long line was echoed"
+  ! grep -q 'After,long' "$work/client.err" || fail "a line after the long one was run"
   expect_line client err '[Input] tap: nothing at \x1b[31mRed\x07,x'
   expect_line client err '[Input] unknown command: bogus\x01\x1b]0;title\x07'
   # No control byte other than the line ends reaches the terminal.
   if tr -d '\n\t' <"$work/client.err" | LC_ALL=C grep -q '[[:cntrl:]]'; then
     fail "a control byte was written to standard error"
   fi
-  expect_line client out 'Root component'  # the script went on to its last line
+  expect_line client out 'Root component'  # the script ran up to the long line
+
+  # A source without line ends: refused at the bound, and the client quits by itself.
+  run zero --web-host "$closed" --data-dir "$work/data" --input /dev/zero
+  expect_status zero 0
+  expect_line zero err '[Input] line 1 is longer than 65536 bytes; it and the rest of the input are not read'
 
   mkdir "$work/folder"
   run folder --web-host "$closed" --data-dir "$work/data" --input "$work/folder"
@@ -154,6 +164,14 @@ case_start_checks() {
     expect_status check 2
     expect_line check err "diceboard: $message"
   done
+  # A host name with a byte no host name holds is refused at the start, not met later
+  # as an unreachable host.
+  run spaced --web-host 'http://exa mple.com' --data-dir "$work/data" --input "$work/input"
+  expect_status spaced 2
+  expect_line spaced err 'diceboard: --web-host http://exa mple.com: a space or control byte, which no URL holds'
+  run odd --web-host 'http://exa<mple>.com' --data-dir "$work/data" --input "$work/input"
+  expect_status odd 2
+  expect_line odd err "diceboard: --web-host http://exa<mple>.com: the host name holds a byte no host name holds"
   [ ! -e "$work/data" ] || fail "a refused start created the data directory"
 }
 

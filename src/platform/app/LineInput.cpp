@@ -71,7 +71,7 @@ void LineInput::Read(Shared& shared, std::size_t maxLine) {
     bool tooLong = false;
     std::size_t number = 0;
 
-    // False once the owner has gone.
+    // False once the owner has gone, and after a line past the bound: the last one.
     auto emit = [&]() {
         InputLine line;
         line.number = ++number;
@@ -89,8 +89,9 @@ void LineInput::Read(Shared& shared, std::size_t maxLine) {
         if (shared.stop) {
             return false;
         }
+        const bool last = line.tooLong;
         shared.lines.push_back(std::move(line));
-        return true;
+        return !last;
     };
     // One byte over the limit is kept so that a "\r" before the "\n" does not count.
     auto append = [&](const char* data, std::size_t size) {
@@ -125,12 +126,17 @@ void LineInput::Read(Shared& shared, std::size_t maxLine) {
             std::size_t size = static_cast<std::size_t>(n);
             while (size > 0) {
                 const char* newline = static_cast<const char*>(std::memchr(data, '\n', size));
+                auto length = newline == nullptr ? size : static_cast<std::size_t>(newline - data);
+                append(data, length);
+                if (tooLong) {
+                    // Past the bound the reader stops: it neither holds nor reads on,
+                    // however long the line (a source without line ends never ends).
+                    emit();
+                    return;
+                }
                 if (newline == nullptr) {
-                    append(data, size);
                     break;
                 }
-                auto length = static_cast<std::size_t>(newline - data);
-                append(data, length);
                 if (!emit()) {
                     return;
                 }

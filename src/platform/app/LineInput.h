@@ -17,15 +17,16 @@ struct InputLine {
     std::size_t number = 0;
     // Empty when the line was too long.
     std::string text;
-    // Longer than the limit: its bytes were skipped, never held.
+    // Longer than the limit: its bytes were skipped, never held; it is the last line.
     bool tooLong = false;
 };
 
 // Lines from a file or standard input, read on a thread of their own so that a
 // reader waiting for the next line never stalls the frame loop. The main thread
-// takes what has arrived with Next(). Memory stays bounded whatever the input:
-// a line is held up to the limit only, and the reader pauses while a few lines
-// wait to be taken.
+// takes what has arrived with Next(). Memory and work stay bounded whatever the
+// input: a line is held up to the limit only, a line past the limit is handed on as
+// too long and ends the input there (nothing after it is read), and the reader
+// pauses while a few lines wait to be taken.
 class LineInput {
   public:
     static constexpr std::size_t kMaxLine = 64 * 1024;

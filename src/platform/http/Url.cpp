@@ -14,11 +14,28 @@ std::uint16_t DefaultPort(std::string_view scheme) {
     return (scheme == "https" || scheme == "wss") ? 443 : 80;
 }
 
+// A URL never holds these as they are (they travel percent-encoded); a request line or
+// header made from one would carry them.
+bool HoldsControlOrSpace(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7f;
+    });
+}
+
+// Letters, digits, '-', '.' and the '_' some local names carry: what a host name holds.
+bool IsHostName(std::string_view host) {
+    return std::all_of(host.begin(), host.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '.' || c == '_';
+    });
+}
+
 }  // namespace
 
 std::optional<Url> Url::Parse(std::string_view text) {
     std::size_t colon = text.find("://");
-    if (colon == std::string_view::npos || colon == 0) {
+    if (colon == std::string_view::npos || colon == 0 || HoldsControlOrSpace(text)) {
         return std::nullopt;
     }
     Url url;
@@ -62,6 +79,9 @@ std::optional<Url> Url::Parse(std::string_view text) {
             authority = authority.substr(0, port_colon);
         }
         url.host.assign(authority);
+        if (!IsHostName(url.host)) {
+            return std::nullopt;
+        }
     }
     if (url.host.empty()) {
         return std::nullopt;

@@ -10,7 +10,9 @@ namespace diceboard::platform::http {
 // An absolute http, https, ws or wss URL split into what a connection needs.
 class Url {
   public:
-    // nullopt for another scheme, a missing host, a bad port or user info.
+    // nullopt for another scheme, a missing host, a host name with a byte no host name
+    // holds (only letters, digits, '-', '.' and '_'), a bad port, user info, or a
+    // control byte or space anywhere.
     static std::optional<Url> Parse(std::string_view text);
 
     std::string scheme;  // lower case: "http", "https", "ws" or "wss"

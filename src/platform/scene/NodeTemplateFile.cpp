@@ -117,7 +117,11 @@ Vector2 Pair(const pugi::xml_node& at, const char* attr, Vector2 fallback) {
     return {v[0], v[1]};
 }
 
-void ReadNode(const pugi::xml_node& xml, NodeDesc& desc) {
+// Nodes nested deeper than this are refused: reading, building and freeing the tree each
+// take a frame of the stack per level.
+constexpr int kMaxDepth = 32;
+
+void ReadNode(const pugi::xml_node& xml, NodeDesc& desc, int depth) {
     desc.position = Triple(xml, "position", {});
     desc.scale = Triple(xml, "scale", {1, 1, 1});
     desc.rotation = Triple(xml, "rotation", {});
@@ -133,7 +137,10 @@ void ReadNode(const pugi::xml_node& xml, NodeDesc& desc) {
             if (c.name.empty()) {
                 Fail(child, "a node needs a name");
             }
-            ReadNode(child, c);
+            if (depth >= kMaxDepth) {
+                Fail(child, fmt::format("nodes nested more than {} deep", kMaxDepth));
+            }
+            ReadNode(child, c, depth + 1);
         } else if (kind == "sprite") {
             SpriteDesc& s = desc.sprites.emplace_back();
             s.image = child.attribute("image").as_string();
@@ -217,7 +224,7 @@ NodeTemplate::Builder NodeTemplate::Parse(std::string_view text) {
         throw NodeFormatError("the root element is not <template>");
     }
     auto desc = std::make_shared<NodeDesc>();
-    ReadNode(root, *desc);
+    ReadNode(root, *desc, 0);
     return [desc](Node& node) { Build(*desc, node); };
 }
 

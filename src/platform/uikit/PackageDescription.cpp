@@ -5,9 +5,15 @@
 #include <pugixml.hpp>
 #include <set>
 
+#include "platform/uikit/PageSetLabel.h"
+
 namespace diceboard::platform::uikit {
 
 namespace {
+
+// A page costs a name: a count from a file is held to what a controller ever has, so
+// that a number in a layout cannot claim the memory of a page each.
+constexpr int kMaxPageCount = 1000;
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
     throw PackageFormatError(where.empty() ? what : where + ": " + what);
@@ -123,8 +129,8 @@ ControllerDescription ParseController(const pugi::xml_node& node) {
     }
     if (c.pages.empty()) {
         int count = ToInt(node, "pageCount", Required(node, "pageCount"));
-        if (count < 0) {
-            Fail(Where(node), "negative pageCount");
+        if (count < 0 || count > kMaxPageCount) {
+            Fail(Where(node), "pageCount is not from 0 to " + std::to_string(kMaxPageCount));
         }
         c.pages.resize(static_cast<size_t>(count));
     }
@@ -152,14 +158,33 @@ TransitionDescription ParseTransition(const pugi::xml_node& node) {
     if (t.duration < 0 || t.autoPlayDelay < 0) {
         Fail(Where(node), "negative time");
     }
-    for (pugi::xml_node label : node.children("label")) {
-        LabelDescription l;
-        l.name = Required(label, "name");
-        l.time = Double(label, "time", 0);
-        if (l.time < 0 || l.time > t.duration) {
-            Fail(Where(label), "label time outside the transition");
+    for (pugi::xml_node item : node.children()) {
+        const std::string_view tag = item.name();
+        if (tag == "label") {
+            LabelDescription l;
+            l.name = Required(item, "name");
+            l.time = Double(item, "time", 0);
+            if (l.time < 0 || l.time > t.duration) {
+                Fail(Where(item), "label time outside the transition");
+            }
+            if (l.name.starts_with(kPageSetMark.substr(0, 1))) {
+                Fail(Where(item), "a label name starts with a control byte");
+            }
+            t.labels.push_back(std::move(l));
+        } else if (tag == "setPage") {
+            const std::string controller = Required(item, "controller");
+            const int page = ToInt(item, "page", Required(item, "page"));
+            const double time = Double(item, "time", 0);
+            if (page < 0) {
+                Fail(Where(item), "negative page");
+            }
+            if (time < 0 || time > t.duration) {
+                Fail(Where(item), "setPage time outside the transition");
+            }
+            t.labels.push_back({PageSetLabelName(controller, page), time});
+        } else if (item.type() == pugi::node_element) {
+            Fail(Where(node), "unknown element <" + std::string(tag) + ">");
         }
-        t.labels.push_back(std::move(l));
     }
     std::stable_sort(
         t.labels.begin(), t.labels.end(),

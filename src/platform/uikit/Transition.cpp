@@ -3,9 +3,32 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/uikit/Controller.h"
+#include "platform/uikit/PageSetLabel.h"
 #include "platform/uikit/UIComponent.h"
 
 namespace diceboard::platform::uikit {
+
+namespace {
+
+// Turns the owner's controller as the page-set label says; false for a label of the
+// layout's own.
+bool SetPage(const std::shared_ptr<UIComponent>& owner, std::string_view label) {
+    std::optional<PageSet> set = ReadPageSetLabel(label);
+    if (!set) {
+        return false;
+    }
+    if (owner == nullptr || owner->isDisposed()) {
+        return true;
+    }
+    if (auto controller = owner->GetController(set->controller);
+        controller != nullptr && set->page < controller->pageCount()) {
+        controller->set_selectedIndex(set->page);
+    }
+    return true;
+}
+
+}  // namespace
 
 Transition::Transition(const TransitionDescription& description)
     : name(description.name),
@@ -57,6 +80,15 @@ void Transition::Stop(bool setToComplete, bool processCallbacks) {
     playing_ = false;
     Timers::Instance().Remove(FrameCallback());
     if (setToComplete) {
+        // What the animation shows at its end: the page sets still ahead are applied,
+        // its hooks are not run.
+        auto owner = owner_.lock();
+        for (const Label& l : labels_) {
+            bool ahead = passStart_ ? l.time >= time_ : l.time > time_;
+            if (ahead && l.time <= endTime_) {
+                SetPage(owner, l.name);
+            }
+        }
         time_ = endTime_;
     }
     Callback cb = std::move(onComplete_);
@@ -193,7 +225,17 @@ void Transition::RunHooks(double from, double to, bool includeFrom) {
     for (size_t i = 0; i < labels_.size(); ++i) {
         const Label& l = labels_[i];
         bool after = includeFrom ? l.time >= from : l.time > from;
-        if (!after || l.time > to || !l.hook) {
+        if (!after || l.time > to) {
+            continue;
+        }
+        if (SetPage(owner_.lock(), l.name)) {
+            // A listener of the page may have stopped or restarted it.
+            if (!playing_ || playId_ != id) {
+                return;
+            }
+            continue;
+        }
+        if (!l.hook) {
             continue;
         }
         Callback hook = l.hook;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/uikit/Controller.h"
+#include "platform/uikit/PageSetLabel.h"
 #include "platform/uikit/Transition.h"
 #include "platform/uikit/UIAnimationLoader.h"
 #include "platform/uikit/UIButton.h"
@@ -24,6 +25,13 @@ namespace {
 
 // Nested components deeper than this are taken for a cycle in the layout.
 constexpr int kMaxDepth = 32;
+// Nested components one creation builds at most: a component holding itself twice would
+// otherwise double its tree at every level of the depth bound.
+constexpr int kMaxNested = 20000;
+// Nested components built by the creation under way, and whether it has logged a child
+// refused for depth (once is enough: a cycle meets the bound at every branch).
+int nestedBuilt = 0;
+bool deepLogged = false;
 
 std::shared_ptr<UIComponent> NewComponent(ObjectKind kind) {
     switch (kind) {
@@ -323,6 +331,8 @@ std::shared_ptr<UIObject> UIPackage::CreateObject(std::string_view component) {
         Log::Errorf("CreateObject: package {} has no component {}", name(), component);
         return nullptr;
     }
+    nestedBuilt = 0;
+    deepLogged = false;
     return Build(*desc, 0);
 }
 
@@ -368,11 +378,32 @@ std::shared_ptr<UIObject> UIPackage::Build(const ComponentDescription& d, int de
                             c.shownPages);
     }
     for (const TransitionDescription& t : d.transitions) {
+        for (const LabelDescription& label : t.labels) {
+            std::optional<PageSet> set = ReadPageSetLabel(label.name);
+            if (!set) {
+                continue;
+            }
+            auto ctrl = com->GetController(set->controller);
+            if (ctrl == nullptr || set->page >= ctrl->pageCount()) {
+                Log::Warningf("package {}: transition {}/{} sets page {} of controller {}, "
+                              "which it has not",
+                              name(), d.name, t.name, set->page, set->controller);
+            }
+        }
         com->AddTransition(std::make_shared<Transition>(t));
     }
     if (auto button = com->TryAs<UIButton>()) {
         button->mode = ToButtonMode(d.buttonMode);
-        button->set_title(d.title);
+        // Without a title of its own the button keeps what its title child says.
+        if (!d.title.empty()) {
+            button->set_title(d.title);
+        } else if (auto child = com->GetChild("title")) {
+            if (auto text = child->TryAs<UITextField>()) {
+                button->set_title(text->text());
+            } else if (auto inner = child->TryAs<UIButton>()) {
+                button->set_title(inner->title());
+            }
+        }
         button->set_icon(d.icon);
         button->Setup();
     } else if (auto bar = com->TryAs<UIProgressBar>()) {
@@ -407,8 +438,17 @@ std::shared_ptr<UIObject> UIPackage::BuildChild(const ComponentDescription& owne
             Log::Errorf("package {}: {}/{} refers to the unknown component {}", name(), owner.name,
                         c.name, c.component);
         } else if (depth >= kMaxDepth) {
-            Log::Errorf("package {}: components nested too deep at {}/{} (a cycle?)", name(),
-                        owner.name, c.name);
+            if (!deepLogged) {
+                deepLogged = true;
+                Log::Errorf("package {}: components nested too deep at {}/{} (a cycle?)",
+                            name(), owner.name, c.name);
+            }
+        } else if (++nestedBuilt > kMaxNested) {
+            if (nestedBuilt == kMaxNested + 1) {
+                Log::Errorf("package {}: more than {} nested components in one creation at "
+                            "{}/{} (a cycle?)",
+                            name(), kMaxNested, owner.name, c.name);
+            }
         } else {
             obj = pkg->Build(*nested, depth + 1);
             if (obj->kind() != c.kind) {

@@ -45,6 +45,14 @@ TEST(UrlTest, SplitsWhatAConnectionNeeds) {
         {"http://h:65536/", false},
         {"http://h:12ab/", false},
         {"http://[::1/", false},
+        {"http://game_1.local:81", true, "http", "game_1.local", 81, "/", "game_1.local:81"},
+        {"http://exa mple.com/", false},
+        {"http://example.com/a b", false},
+        {"ws://example.com\r\nX: y/", false},
+        {"ws://example.com/\x7f", false},
+        {"http://ex%41mple.com/", false},
+        {"http://ex\xc3\xa4mple.com/", false},
+        {"http://exa<mple>.com/", false},
     };
     for (const UrlCase& c : cases) {
         SCOPED_TRACE(c.text);

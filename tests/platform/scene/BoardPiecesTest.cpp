@@ -250,6 +250,29 @@ TEST_F(BoardPiecesTest, ATemplateFileBuildsItsTree) {
     EXPECT_EQ(sprite->sortingOrder, 7);
 }
 
+TEST_F(BoardPiecesTest, TemplatesNestUpToThirtyTwoNodesDeep) {
+    auto nested = [](int depth) {
+        std::string text = "<template>";
+        for (int i = 0; i < depth; ++i) {
+            text += "<node name='n" + std::to_string(i) + "'>";
+        }
+        for (int i = 0; i < depth; ++i) {
+            text += "</node>";
+        }
+        return text + "</template>";
+    };
+    auto root = Node::Create("Deep");
+    NodeTemplate::Parse(nested(32))(*root);
+    auto node = root;
+    for (int i = 0; i < 32; ++i) {
+        ASSERT_EQ(node->children().size(), 1u) << i;
+        node = node->children()[0];
+        EXPECT_EQ(node->name(), "n" + std::to_string(i));
+    }
+    EXPECT_TRUE(node->children().empty());
+    EXPECT_THROW(NodeTemplate::Parse(nested(33)), NodeFormatError);
+}
+
 TEST_F(BoardPiecesTest, ABrokenTemplateFileIsRefused) {
     struct Case {
         const char* text;
@@ -263,11 +286,22 @@ TEST_F(BoardPiecesTest, ABrokenTemplateFileIsRefused) {
         {R"(<template active="maybe"/>)", "is not true or false"},
         {"<node name='a'/>", "the root element is not <template>"},
         {"<template>", "not XML"},
+        {"", "nodes nested more than 32 deep"},  // the text is built below
     };
+    // Far deeper than any stack holds a frame a level for.
+    std::string deep = "<template>";
+    for (int i = 0; i < 200000; ++i) {
+        deep += "<node name='n'>";
+    }
+    for (int i = 0; i < 200000; ++i) {
+        deep += "</node>";
+    }
+    deep += "</template>";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        const std::string text = *c.text == '\0' ? deep : c.text;
+        SCOPED_TRACE(text.substr(0, 60));
         try {
-            NodeTemplate::Parse(c.text);
+            NodeTemplate::Parse(text);
             ADD_FAILURE() << "accepted";
         } catch (const NodeFormatError& e) {
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();

@@ -98,10 +98,49 @@ TEST(PackageDescription, RefusesBrokenLayouts) {
         {"bad boolean",
          "<package name='P'><component name='C'><child name='a' kind='text' visible='maybe'/>"
          "</component></package>"},
+        {"a page count no controller has",
+         "<package name='P'><component name='C'><controller name='c' pageCount='100000000'/>"
+         "</component></package>"},
+        {"a page count past the int range",
+         "<package name='P'><component name='C'><controller name='c' "
+         "pageCount='99999999999'/></component></package>"},
+        {"unknown element in a transition",
+         "<package name='P'><component name='C'><transition name='t' duration='1'>"
+         "<tween/></transition></component></package>"},
+        {"page set after the end",
+         "<package name='P'><component name='C'><controller name='c' pageCount='2'/>"
+         "<transition name='t' duration='1'><setPage controller='c' page='0' time='2'/>"
+         "</transition></component></package>"},
+        {"page set without a page",
+         "<package name='P'><component name='C'><controller name='c' pageCount='2'/>"
+         "<transition name='t' duration='1'><setPage controller='c' time='1'/>"
+         "</transition></component></package>"},
+        {"a label named like a page set",
+         "<package name='P'><component name='C'><transition name='t' duration='1'>"
+         "<label name='&#x1f;setPage:c:0' time='1'/></transition></component></package>"},
+        {"page set to a negative page",
+         "<package name='P'><component name='C'><controller name='c' pageCount='2'/>"
+         "<transition name='t' duration='1'><setPage controller='c' page='-1' time='1'/>"
+         "</transition></component></package>"},
     };
     for (const Case& c : cases) {
         EXPECT_THROW(PackageDescription::Parse(c.xml), PackageFormatError) << c.what;
     }
+}
+
+TEST(PackageDescription, ControllersTakeUpToAThousandCountedPages) {
+    auto pages = [](const char* count) {
+        return PackageDescription::Parse(
+                   std::string("<package name='P'><component name='C'><controller name='c' "
+                               "pageCount='") +
+                   count + "'/></component></package>")
+            .components[0]
+            .controllers[0]
+            .pages.size();
+    };
+    EXPECT_EQ(pages("0"), 0u);
+    EXPECT_EQ(pages("1000"), 1000u);
+    EXPECT_THROW(pages("1001"), PackageFormatError);
 }
 
 TEST(PackageDescription, SplitsPackageAddresses) {

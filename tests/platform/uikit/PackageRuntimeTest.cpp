@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "UikitFixture.h"
 #include "platform/core/Log.h"
@@ -261,6 +262,84 @@ TEST_F(Packages, CrossPackageChildrenAndCycles) {
     EXPECT_EQ(holder->GetChild("gone")->asCom()->numChildren(), 0);  // stands in, logged
     EXPECT_TRUE(log.Contains("Missing"));
     EXPECT_TRUE(log.Contains("too deep"));
+}
+
+// A component that holds itself twice would double its tree at every level: one
+// creation builds a bounded number of nested components, and stand-ins fill the rest.
+TEST_F(Packages, ACreationBuildsABoundedNumberOfNestedComponents) {
+    UIPackage::AddPackage(std::string_view(R"(<package name="Fan">
+  <component name="Twice">
+    <child name="a" kind="component" component="Twice"/>
+    <child name="b" kind="component" component="Twice"/>
+  </component>
+</package>)"));
+    LogCapture log;
+    std::function<int(const std::shared_ptr<UIObject>&)> count =
+        [&](const std::shared_ptr<UIObject>& object) {
+            int n = 1;
+            for (const auto& child : object->asCom()->children()) {
+                n += count(child);
+            }
+            return n;
+        };
+    auto tree = UIPackage::CreateObject("Fan", "Twice");
+    ASSERT_NE(tree, nullptr);
+    const int objects = count(tree);
+    EXPECT_GT(objects, 20000);
+    EXPECT_LE(objects, 3 * 20000);
+    EXPECT_TRUE(log.Contains("more than 20000 nested components in one creation"));
+    // The next creation has the whole bound again.
+    EXPECT_EQ(count(UIPackage::CreateObject("Fan", "Twice")), objects);
+}
+
+// A button's caption is the layout's title where it gives one; otherwise the button keeps
+// what its title child says, and its title reads that text.
+TEST_F(Packages, AButtonWithoutALayoutTitleKeepsItsTitleChildsText) {
+    UIPackage::AddPackage(std::string_view(R"(<package name="Titles">
+  <component name="Holder">
+    <child name="plain" kind="button" component="Captioned"/>
+    <child name="given" kind="button" component="Named"/>
+    <child name="overridden" kind="button" component="Captioned" title="Later"/>
+    <child name="blanked" kind="button" component="Blank"/>
+    <child name="bare" kind="button" component="Bare"/>
+  </component>
+  <component name="Captioned" kind="button" width="200" height="80">
+    <child name="title" kind="text" text="I agree"/>
+  </component>
+  <component name="Named" kind="button" title="Go">
+    <child name="title" kind="text" text="Cash out"/>
+  </component>
+  <component name="Blank" kind="button" title="">
+    <child name="title" kind="text" text="gone"/>
+  </component>
+  <component name="Bare" kind="button"/>
+</package>)"));
+    struct Case {
+        const char* child;
+        const char* title;  // the button's title, and what its title child shows
+    };
+    const Case cases[] = {
+        {"plain", "I agree"},
+        {"given", "Go"},
+        {"overridden", "Later"},
+        {"blanked", "gone"},  // an empty title is none
+    };
+    auto holder = UIPackage::CreateObject("Titles", "Holder")->asCom();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.child);
+        auto button = holder->GetChild(c.child)->asButton();
+        EXPECT_EQ(button->title(), c.title);
+        EXPECT_EQ(button->GetChild("title")->asTextField()->text(), c.title);
+    }
+    EXPECT_EQ(holder->GetChild("bare")->asButton()->title(), "");
+
+    // A translated title child is what the button shows and says.
+    UIPackage::SetStringsSource(R"(<resources>
+  <string name="Titles/Captioned/title">Concordo</string>
+</resources>)");
+    auto translated = UIPackage::CreateObject("Titles", "Captioned")->asButton();
+    EXPECT_EQ(translated->title(), "Concordo");
+    EXPECT_EQ(translated->GetChild("title")->asTextField()->text(), "Concordo");
 }
 
 TEST_F(Packages, FontsAreRegisteredByName) {

@@ -2,6 +2,7 @@
 
 #include "UikitFixture.h"
 #include "platform/core/Log.h"
+#include "platform/uikit/Controller.h"
 #include "platform/uikit/Transition.h"
 
 namespace diceboard::platform::uikit::testing {
@@ -175,6 +176,57 @@ TEST_F(Transitions, AZeroLengthTransitionCompletesAtOnce) {
     t->Play(Done());
     EXPECT_FALSE(t->playing());
     EXPECT_EQ(marks->seen, (std::vector<std::string>{"done"}));
+}
+
+// A transition turns its component's controllers where it says, in time order, before the
+// hooks of the same moment; a stop that jumps to the end leaves them where the end does.
+TEST_F(Transitions, PageSetsTurnTheOwnersControllerOnTheWay) {
+    UIPackage::AddPackage(std::string_view(R"(<package name="Paged">
+  <component name="Toast" width="720" height="1280">
+    <controller name="ctrl"><page name="none"/><page name="shown"/><page name="late"/></controller>
+    <child name="text" kind="text" shownOn="ctrl:1|2"/>
+    <transition name="ani" duration="1">
+      <setPage controller="ctrl" page="0" time="1"/>
+      <setPage controller="ctrl" page="2" time="0.5"/>
+      <label name="late" time="0.5"/>
+      <setPage controller="missing" page="1" time="0.2"/>
+      <setPage controller="ctrl" page="9" time="0.2"/>
+    </transition>
+  </component>
+</package>)"));
+    auto toast = UIPackage::CreateObject("Paged", "Toast")->asCom();
+    Root()->AddChild(toast);
+    auto ctrl = toast->GetController("ctrl");
+    auto text = toast->GetChild("text");
+    auto ani = toast->GetTransition("ani");
+    int pageAtLabel = -1;
+    ani->SetHook("late", Transition::Callback::Lambda([&] { pageAtLabel = ctrl->selectedIndex(); }));
+
+    ctrl->set_selectedIndex(1);
+    EXPECT_TRUE(text->visible());
+    ani->Play(Done());
+    Tick(0.3);
+    EXPECT_EQ(ctrl->selectedIndex(), 1);  // a controller it has not, a page it has not: nothing
+    Tick(0.3);
+    EXPECT_EQ(ctrl->selectedIndex(), 2);
+    EXPECT_EQ(pageAtLabel, 2);
+    Tick(0.5);
+    EXPECT_EQ(ctrl->selectedIndex(), 0);
+    EXPECT_FALSE(text->visible());
+    EXPECT_EQ(marks->seen, (std::vector<std::string>{"done"}));
+
+    // Stopped half-way with the play head set to the end: where the end leaves it.
+    ctrl->set_selectedIndex(1);
+    ani->Play();
+    Tick(0.1);
+    ani->Stop();
+    EXPECT_EQ(ctrl->selectedIndex(), 0);
+    // Stopped where it is: the page sets still ahead do not run.
+    ctrl->set_selectedIndex(1);
+    ani->Play();
+    Tick(0.1);
+    ani->Stop(false, false);
+    EXPECT_EQ(ctrl->selectedIndex(), 1);
 }
 
 }  // namespace
