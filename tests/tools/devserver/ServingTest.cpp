@@ -16,6 +16,7 @@
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -282,6 +283,40 @@ TEST_F(ServingTest, AConnectionThatReceivesNothingCompleteForAMinuteIsCut) {
     EXPECT_TRUE(Ended(ws.next_layer().native_handle()));
     EXPECT_TRUE(diceboard::testing::PollUntil([&] { return server->EndedConnections() == 1; }));
     EXPECT_THAT(Log(), ::testing::Contains(HasSubstr("cut a connection idle for more than")));
+}
+
+// The memory mappings of this process: a thread that has ended but was never joined
+// keeps its stack mapped.
+int Mappings() {
+    std::ifstream maps("/proc/self/maps");
+    int lines = 0;
+    for (std::string line; std::getline(maps, line);) {
+        ++lines;
+    }
+    return lines;
+}
+
+TEST_F(ServingTest, TheThreadsOfEndedConnectionsAreNotHeld) {
+    auto serveOne = [&] {
+        tcp::socket socket = Connect();
+        http::request<http::string_body> request{http::verb::get, "/jump_version.json", 11};
+        request.set(http::field::host, Authority());
+        request.keep_alive(false);
+        http::write(socket, request);
+        beast::flat_buffer buffer;
+        http::response<http::string_body> response;
+        http::read(socket, buffer, response);
+        EXPECT_TRUE(Ended(socket.native_handle()));
+    };
+    for (int i = 0; i < 5; ++i) {  // the mappings a first connection makes once
+        serveOne();
+    }
+    const int before = Mappings();
+    for (int i = 0; i < 60; ++i) {
+        serveOne();
+    }
+    // Each held thread would keep two (its stack and the guard page below it).
+    EXPECT_LT(Mappings() - before, 30);
 }
 
 }  // namespace
