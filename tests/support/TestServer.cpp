@@ -1,7 +1,9 @@
 #include "support/TestServer.h"
 
+#include <algorithm>
 #include <boost/asio/ip/address.hpp>
 #include <cctype>
+#include <chrono>
 #include <stdexcept>
 #include <utility>
 
@@ -57,6 +59,11 @@ const TestCertificate& CertificateFor(TestServer::Tls tls) {
     }
 }
 
+bool IsDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void AcceptLoop(TestServer::State& state) {
     for (;;) {
         boost::asio::ip::tcp::socket socket(state.io);
@@ -67,7 +74,17 @@ void AcceptLoop(TestServer::State& state) {
         }
         auto connection = std::make_shared<ServerConnection>();
         connection->fd = socket.native_handle();
+        connection->last_received = state.Now();
         std::lock_guard lock(state.mutex);
+        // The threads of connections that have ended are joined here, so that a server
+        // that runs for long holds only the connections that are open.
+        std::erase_if(state.connections, [](const std::shared_ptr<ServerConnection>& c) {
+            if (!c->done) {
+                return false;
+            }
+            c->thread.join();
+            return true;
+        });
         state.connections.push_back(connection);
         connection->thread = std::thread(
             [&state, connection = connection.get(), socket = std::move(socket)]() mutable {
@@ -76,11 +93,94 @@ void AcceptLoop(TestServer::State& state) {
                 } else {
                     ServeTls(state, *connection, std::move(socket));
                 }
+                connection->done = true;
             });
     }
 }
 
+void CutIdle(TestServer::State& state) {
+    if (state.options.idle_timeout.count() <= 0) {
+        return;
+    }
+    const auto now = state.Now();
+    std::vector<std::shared_ptr<ServerConnection>> connections;
+    {
+        std::lock_guard lock(state.mutex);
+        connections = state.connections;
+    }
+    for (const auto& connection : connections) {
+        if (connection->CutIfIdle(now, state.options.idle_timeout)) {
+            state.Log("cut a connection idle for more than " +
+                      std::to_string(state.options.idle_timeout.count()) + " ms");
+        }
+    }
+}
+
+void IdleLoop(TestServer::State& state) {
+    const auto period = std::max(state.options.idle_timeout / 4, std::chrono::milliseconds(1));
+    std::unique_lock lock(state.mutex);
+    while (!state.stopping) {
+        state.idle_wake.wait_for(lock, period, [&] { return state.stopping.load(); });
+        if (state.stopping) {
+            return;
+        }
+        lock.unlock();
+        CutIdle(state);
+        lock.lock();
+    }
+}
+
 }  // namespace
+
+bool LoopbackAuthority(std::string_view authority, std::uint16_t port,
+                       std::uint16_t default_port) {
+    std::string_view host = authority;
+    std::string_view port_text;
+    bool has_port = false;
+    if (authority.starts_with('[')) {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        host = authority.substr(0, close + 1);
+        std::string_view rest = authority.substr(close + 1);
+        if (!rest.empty()) {
+            if (rest.front() != ':') {
+                return false;
+            }
+            has_port = true;
+            port_text = rest.substr(1);
+        }
+    } else if (const std::size_t colon = authority.find(':'); colon != std::string_view::npos) {
+        host = authority.substr(0, colon);
+        has_port = true;
+        port_text = authority.substr(colon + 1);
+    }
+    if (!SameText(host, "127.0.0.1") && !SameText(host, "localhost") && host != "[::1]") {
+        return false;
+    }
+    if (!has_port) {
+        return port == default_port;
+    }
+    // Digits only, and few enough that the number cannot wrap round to the port.
+    if (!IsDigits(port_text) || port_text.size() > 5) {
+        return false;
+    }
+    return std::stoul(std::string(port_text)) == port;
+}
+
+bool LoopbackOrigin(std::string_view origin, bool present, std::uint16_t port) {
+    if (!present) {
+        return true;
+    }
+    for (const auto& [scheme, default_port] :
+         {std::pair<std::string_view, std::uint16_t>{"http://", 80}, {"https://", 443}}) {
+        if (origin.size() > scheme.size() && SameText(origin.substr(0, scheme.size()), scheme)) {
+            return LoopbackAuthority(origin.substr(scheme.size()), port, default_port);
+        }
+    }
+    return false;  // "null", another scheme, or nothing
+}
 
 std::vector<std::pair<std::string, std::string>> ParseForm(std::string_view body) {
     std::vector<std::pair<std::string, std::string>> fields;
@@ -179,7 +279,8 @@ WsScript& WsScript::StallHandshake() {
     return *this;
 }
 
-TestServer::TestServer(Tls tls, std::uint16_t port) : state_(std::make_shared<State>(tls)) {
+TestServer::TestServer(Tls tls, std::uint16_t port, TestServerOptions options)
+    : state_(std::make_shared<State>(tls, std::move(options))) {
     if (tls != Tls::None) {
         namespace ssl = boost::asio::ssl;
         const TestCertificate& certificate = CertificateFor(tls);
@@ -194,10 +295,20 @@ TestServer::TestServer(Tls tls, std::uint16_t port) : state_(std::make_shared<St
     state_->acceptor.listen();
     state_->port = state_->acceptor.local_endpoint().port();
     state_->accept_thread = std::thread([state = state_.get()] { AcceptLoop(*state); });
+    if (state_->options.idle_timeout.count() > 0) {
+        state_->idle_thread = std::thread([state = state_.get()] { IdleLoop(*state); });
+    }
 }
 
 TestServer::~TestServer() {
-    state_->stopping = true;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+    }
+    state_->idle_wake.notify_all();
+    if (state_->idle_thread.joinable()) {
+        state_->idle_thread.join();
+    }
     // Wakes the blocking accept(); the listening socket is closed once its thread is gone.
     ::shutdown(state_->acceptor.native_handle(), SHUT_RDWR);
     state_->accept_thread.join();
@@ -278,6 +389,10 @@ void TestServer::CutConnections() {
     for (const auto& connection : connections) {
         connection->Cut();
     }
+}
+
+void TestServer::CutIdleConnections() {
+    CutIdle(*state_);
 }
 
 int TestServer::EndedConnections() const {

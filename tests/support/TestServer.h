@@ -22,7 +22,14 @@
 // the client closes. Handlers, predicates and answerers run on server threads;
 // one that throws is recorded in Failures(). Every getter is safe from the
 // test's thread.
+//
+// Only loopback names are served: a request whose Host header is not 127.0.0.1,
+// localhost or [::1] with the server's port gets 403, and so does an upgrade whose
+// Origin, when it has one, is not such a name over http(s); a web page that reaches
+// the port by another name (DNS rebinding) gets nothing.
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -119,6 +126,23 @@ class WsScript {
     bool stall_ = false;
 };
 
+// How a server is to hold up over a long run. The defaults suit a test: everything is kept
+// for the getters and nothing is timed out.
+struct TestServerOptions {
+    // Keep every request, client message and script failure for Requests(),
+    // ClientMessages() and Failures(). Without, they are dropped as they come and each
+    // failure line goes to `log`: a server that runs for hours keeps nothing per request.
+    bool keep_records = true;
+    std::function<void(const std::string&)> log;
+    // A connection that has received no complete request or message for this long is
+    // cut; zero never cuts one.
+    std::chrono::milliseconds idle_timeout{0};
+    // The clock the idle time-out is measured on; the steady clock when empty.
+    std::function<std::chrono::steady_clock::time_point()> clock;
+    // The largest request body or WebSocket message read; a larger one ends its connection.
+    std::size_t message_limit = 16u * 1024u * 1024u;
+};
+
 class TestServer {
   public:
     enum class Tls {
@@ -130,7 +154,8 @@ class TestServer {
 
     // Listens on `port` of 127.0.0.1, a free one for 0; throws
     // boost::system::system_error when the port cannot be bound.
-    explicit TestServer(Tls tls = Tls::None, std::uint16_t port = 0);
+    explicit TestServer(Tls tls = Tls::None, std::uint16_t port = 0,
+                        TestServerOptions options = {});
     ~TestServer();  // cuts every connection and joins the threads
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
@@ -161,6 +186,9 @@ class TestServer {
     // Cuts every open connection's TCP stream at once, without a close frame, as a network
     // that goes away would; the script of each ends there.
     void CutConnections();
+    // Cuts, now, every connection idle for longer than the options' time-out, as the
+    // server itself does every quarter of that time; for a test on a manual clock.
+    void CutIdleConnections();
 
     struct State;
 

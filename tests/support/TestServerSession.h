@@ -51,6 +51,7 @@ void RunScript(TestServer::State& state, ServerConnection& connection, Stream& s
         return;
     }
     websocket::stream<Stream&> ws(stream);
+    ws.read_message_max(state.options.message_limit);
     boost::system::error_code ec;
     ws.accept(upgrade, ec);
     if (ec) {
@@ -80,16 +81,18 @@ void RunScript(TestServer::State& state, ServerConnection& connection, Stream& s
             }
             return std::nullopt;
         }
+        connection.Received(state.Now());
         auto data = buffer.data();
         const auto* begin = static_cast<const std::uint8_t*>(data.data());
         ByteString bytes(begin, begin + data.size());
         if (ws.got_text()) {
-            state.Fail("text message '" + std::string(bytes.begin(), bytes.end()) +
-                       "' where binary was expected");
+            // What was expected first: the message itself may be cut from a log line.
+            state.Fail("a text message where binary was expected: '" +
+                       std::string(bytes.begin(), bytes.end()) + "'");
             return ByteString{};
         }
         std::lock_guard lock(state.mutex);
-        if (state.keep_messages) {
+        if (state.keep_messages && state.options.keep_records) {
             state.messages.push_back(bytes);
         }
         return bytes;
@@ -176,20 +179,56 @@ void RunScript(TestServer::State& state, ServerConnection& connection, Stream& s
     }
 }
 
+inline std::string_view View(beast::string_view text) {
+    return {text.data(), text.size()};
+}
+
+// Answers 403 and ends the connection: the request named this server by a name that is
+// not its own, or came from a page that is not its own.
+template <class Stream>
+void Refuse(TestServer::State& state, Stream& stream, const http::request<http::string_body>& message,
+            const std::string& why) {
+    state.Log("refused " + std::string(message.method_string()) + " " +
+              std::string(message.target()) + ": " + why);
+    http::response<http::string_body> response;
+    response.version(message.version());
+    response.result(http::status::forbidden);
+    response.set(http::field::content_type, "text/plain");
+    response.keep_alive(false);
+    response.body() = "forbidden: " + why + "\n";
+    response.prepare_payload();
+    boost::system::error_code ec;
+    http::write(stream, response, ec);
+}
+
 template <class Stream>
 void ServeHttp(TestServer::State& state, ServerConnection& connection, Stream& stream,
                boost::asio::ip::tcp::socket& socket) {
+    const std::uint16_t default_port = state.tls == TestServer::Tls::None ? 80 : 443;
     beast::flat_buffer buffer;
     for (;;) {
         http::request_parser<http::string_body> parser;
-        parser.body_limit(16u * 1024u * 1024u);
+        parser.body_limit(state.options.message_limit);
         boost::system::error_code ec;
         http::read(stream, buffer, parser, ec);
         if (ec) {
             return;
         }
+        connection.Received(state.Now());
         http::request<http::string_body> message = parser.release();
+        const auto host = message.find(http::field::host);
+        if (host == message.end() ||
+            !LoopbackAuthority(View(host->value()), state.port, default_port)) {
+            Refuse(state, stream, message, "not a loopback host name");
+            return;
+        }
         if (websocket::is_upgrade(message)) {
+            const auto origin = message.find(http::field::origin);
+            if (!LoopbackOrigin(origin == message.end() ? std::string_view() : View(origin->value()),
+                                origin != message.end(), state.port)) {
+                Refuse(state, stream, message, "not a loopback origin");
+                return;
+            }
             RunScript(state, connection, stream, socket, std::move(message));
             return;
         }
@@ -208,10 +247,10 @@ void ServeHttp(TestServer::State& state, ServerConnection& connection, Stream& s
         if (request.Header("content-type").starts_with("application/x-www-form-urlencoded")) {
             request.form = ParseForm(request.body);
         }
+        state.Record(request);
         TestHttpHandler handler;
         {
             std::lock_guard lock(state.mutex);
-            state.requests.push_back(request);
             auto found = state.routes.find({request.method, request.path});
             if (found != state.routes.end()) {
                 handler = found->second;

@@ -171,6 +171,11 @@ class Planner {
 
   private:
     Planned& Add(const std::string& path, Kind kind, const std::string& from) {
+        // Tables, templates and layouts may come from anyone: a path of theirs that left
+        // the root would overwrite, and a later run remove, a file that is not a stand-in.
+        if (!StaysInRoot(path)) {
+            throw PlanError(from + ": " + path + " leaves the asset root");
+        }
         auto [it, added] = planned_.try_emplace(path);
         if (added) {
             it->second.kind = kind;
@@ -318,6 +323,14 @@ void AddTables(Planner& plan, const fs::path& folder, const std::vector<std::str
 }
 
 }  // namespace
+
+bool StaysInRoot(const std::string& assetPath) {
+    const fs::path path(assetPath);
+    if (assetPath.empty() || path.has_root_path()) {
+        return false;
+    }
+    return std::none_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
+}
 
 std::map<std::string, std::string> PlanStandIns(const PlanInputs& inputs) {
     Planner plan;

@@ -26,8 +26,14 @@ struct PlanInputs {
     std::vector<std::string> languages;
 };
 
+// Whether an asset path stays below the asset root it is written to: relative, and no part
+// of it is "..". Every path a source names is checked, and so is every line of a manifest
+// before its file is removed.
+bool StaysInRoot(const std::string& assetPath);
+
 // Every asset the layouts, the node templates, the tables and the client's code address, as the
-// stand-in file for it: asset path ("Assets/Res/...") -> the file's bytes.
+// stand-in file for it: asset path ("Assets/Res/...") -> the file's bytes. A source that
+// names a path leaving the root throws PlanError.
 std::map<std::string, std::string> PlanStandIns(const PlanInputs& inputs);
 
 }  // namespace diceboard::assetgen

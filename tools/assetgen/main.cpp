@@ -8,6 +8,8 @@
 // Files go to ROOT/<asset path>. DIR is the shipped tree of "Assets/Res": an asset that
 // it holds is real and gets no stand-in. FILE lists the stand-ins written, one asset
 // path a line; a stand-in of the previous run that is no longer asked for is removed.
+// A path that would leave ROOT (absolute, or through "..") stops it, and a manifest line
+// of that kind is left alone.
 // The node templates are the ".prefab" files below the --templates folder.
 // A source that names an asset of an unknown kind stops with the file and exit status 1.
 #include <algorithm>
@@ -112,8 +114,18 @@ int main(int argc, char** argv) {
             written.insert(asset);
         }
         for (const auto& old : ReadManifest(manifest)) {
+            if (written.contains(old)) {
+                continue;
+            }
+            // Only a stand-in this tool wrote below the root goes; a line that leads out of
+            // it is no stand-in of ours, whatever wrote it there.
+            if (!StaysInRoot(old) || old.rfind(kResPrefix, 0) != 0) {
+                std::cerr << "assetgen: " << manifest.string() << ": " << old
+                          << " is not below the asset root; left alone\n";
+                continue;
+            }
             // One that the shipped tree now holds is its copy: it stays.
-            if (!written.contains(old) && old.rfind(kResPrefix, 0) == 0 && !Shipped(shipped, old)) {
+            if (!Shipped(shipped, old)) {
                 std::error_code ec;
                 fs::remove(outDir / old, ec);
             }

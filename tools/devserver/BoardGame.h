@@ -12,6 +12,7 @@
 #include "GameRandom.h"
 #include "GameRules.h"
 #include "PlayerState.h"
+#include "ServerClock.h"
 #include "sproto/SprotoRecord.h"
 
 namespace diceboard::devserver {
@@ -23,7 +24,7 @@ namespace diceboard::devserver {
 class BoardGame {
   public:
     using Frames = std::vector<sproto::Bytes>;
-    using Clock = std::function<std::int64_t()>;  // seconds, never going back
+    using Clock = ServerClock;  // seconds, never going back
     using Log = std::function<void(const std::string&)>;
 
     // Result codes of the answers.

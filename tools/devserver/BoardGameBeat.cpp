@@ -62,7 +62,7 @@ BoardGame::Frames BoardGame::PromotionReport(int promotionId, int type) {
 
 int BoardGame::ActivityClock() const {
     const std::int64_t end = state_.createdAt + rules_.activitySeconds;
-    return static_cast<int>(std::max<std::int64_t>(0, end - clock_()));
+    return clock_.RealSeconds(end - clock_());
 }
 
 }  // namespace diceboard::devserver

@@ -55,8 +55,9 @@ void Add(BoardGame::Frames& out, const Message& message) {
     out.push_back(PackSproto(message));
 }
 
-int Left(std::int64_t until, std::int64_t now) {
-    return static_cast<int>(std::max<std::int64_t>(0, until - now));
+// What the client counts down: the real seconds of the server's clock to `until`.
+int Left(const ServerClock& clock, std::int64_t until, std::int64_t now) {
+    return clock.RealSeconds(until - now);
 }
 
 }  // namespace
@@ -122,7 +123,7 @@ void BoardGame::PiggyRecord(Frames& out) const {
     piggy.set_pp_piggy(daily_.piggyPP);
     piggy.set_amz_piggy(daily_.piggyAMZ);
     piggy.set_piggy_get(now >= daily_.piggyOpenAt ? 0 : 1);
-    piggy.set_piggy_time(Left(daily_.piggyOpenAt, now));
+    piggy.set_piggy_time(Left(clock_, daily_.piggyOpenAt, now));
     Add(out, piggy);
 }
 
@@ -130,8 +131,8 @@ void BoardGame::PrivilegeRecord(Frames& out) const {
     const std::int64_t now = clock_();
     ACTIVITY_SC_PRIVILEGE_PROTO privilege;
     privilege.set_gamble_king(daily_.gambleKing);
-    privilege.set_recover_up(Left(daily_.recoverUntil, now));
-    privilege.set_limit_up(Left(daily_.limitUntil, now));
+    privilege.set_recover_up(Left(clock_, daily_.recoverUntil, now));
+    privilege.set_limit_up(Left(clock_, daily_.limitUntil, now));
     privilege.set_gold_master(daily_.goldMaster);
     privilege.set_gold_master_num(daily_.goldMasterNum);
     Add(out, privilege);
@@ -147,7 +148,7 @@ void BoardGame::ClockRecord(Frames& out) const {
 
 void BoardGame::FreeADRecord(Frames& out) const {
     ACTIVITY_SC_AD_FREE_PROTO record;
-    const int left = Left(daily_.ticketsUntil, clock_());
+    const int left = Left(clock_, daily_.ticketsUntil, clock_());
     record.set_ad_free_num(left > 0 ? daily_.tickets : 0);
     record.set_ad_free_time(daily_.tickets > 0 ? left : 0);
     record.set_ad_free_dice(daily_.rolls);

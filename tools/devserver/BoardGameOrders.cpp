@@ -90,7 +90,7 @@ void BoardGame::SendOrder(Frames& out, const OrderRecord& order, int type) const
     int expire = 0;
     if (ServerStage(order.status) && order.expireStatus == 0) {
         const int seconds = orderRules_.stageSeconds[static_cast<std::size_t>(order.status - 1)];
-        expire = static_cast<int>(std::max<std::int64_t>(0, order.stageStart + seconds - clock_()));
+        expire = clock_.RealSeconds(order.stageStart + seconds - clock_());
     }
     const int queue = order.status == 3 ? orderRules_.queue : 0;
     auto fill = [&](auto& record) {

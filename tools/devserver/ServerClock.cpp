@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,15 +39,27 @@ std::optional<double> ServerClock::ParseSpeed(std::string_view text) {
     return speed;
 }
 
-ServerClock::Clock ServerClock::Sped(double speed, std::function<double()> real) {
+ServerClock ServerClock::Sped(double speed, std::function<double()> real) {
     if (!real) {
         real = SteadySeconds;
     }
     const double start = real();
     // Counted from the real clock's own reading, so that a speed of 1 is the steady clock.
-    return [speed, start, real = std::move(real)] {
-        return static_cast<std::int64_t>(std::floor(start + (real() - start) * speed));
-    };
+    return ServerClock(
+        [speed, start, real = std::move(real)] {
+            return static_cast<std::int64_t>(std::floor(start + (real() - start) * speed));
+        },
+        speed);
+}
+
+int ServerClock::RealSeconds(std::int64_t gameSeconds) const {
+    if (gameSeconds <= 0) {
+        return 0;
+    }
+    const double real = std::ceil(static_cast<double>(gameSeconds) / speed_);
+    return real >= static_cast<double>(std::numeric_limits<int>::max())
+               ? std::numeric_limits<int>::max()
+               : static_cast<int>(real);
 }
 
 }  // namespace diceboard::devserver

@@ -24,6 +24,7 @@
 #include "BoardTables.h"
 #include "GameServer.h"
 #include "ServerClock.h"
+#include "ServingOptions.h"
 #include "WebHostReplies.h"
 #include "platform/core/TerminalText.h"
 #include "support/TestServer.h"
@@ -130,7 +131,11 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<TestServer> owned;
     try {
-        owned = std::make_unique<TestServer>(TestServer::Tls::None, port);
+        owned = std::make_unique<TestServer>(
+            TestServer::Tls::None, port,
+            diceboard::devserver::ServingOptions([](const std::string& line) {
+                std::fprintf(stderr, "[devserver] %s\n", line.c_str());
+            }));
     } catch (const boost::system::system_error& e) {
         std::fprintf(stderr, "diceboard-devserver: cannot listen on 127.0.0.1:%u: %s\n",
                      static_cast<unsigned>(port), e.code().message().c_str());

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <span>
 #include <sstream>
@@ -318,6 +319,76 @@ TEST_F(StandInPlanTest, AnAssetOfAKindWithoutAStandInStopsWithItsSource) {
             EXPECT_THAT(e.what(), HasSubstr("Odd_fui.bytes"));
             EXPECT_THAT(e.what(), HasSubstr(c.message));
         }
+    }
+}
+
+TEST_F(StandInPlanTest, APathThatLeavesTheAssetRootStopsWithItsSource) {
+    struct Case {
+        const char* name;
+        std::function<void(PlanInputs&)> source;
+        std::string from;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"a sound row up the tree",
+         [&](PlanInputs& in) {
+             in.tableFolders = {Table("DB", "VoiceDB",
+                                      "id,type,key,voice\n1,3,0,../../../../assets/Res/Sound/theme.mp3\n")};
+         },
+         "DB", "Assets/Res/Sound/effect/../../../../assets/Res/Sound/theme.mp3 leaves"},
+        {"a pawn's voice through its folder",
+         [&](PlanInputs& in) {
+             in.tableFolders = {Table("DB", "VoiceDB", "id,type,key,voice\n1,1,0,/../../x.mp3\n")};
+         },
+         "DB", "Assets/Res/Sound/role/w/../../x.mp3 leaves"},
+        {"an absolute sprite",
+         [&](PlanInputs& in) {
+             WriteFile(dir / "Prefabs/A.prefab", R"(<node><sprite image="/tmp/elsewhere.png"/></node>)");
+             in.templates = {dir / "Prefabs/A.prefab"};
+         },
+         "A.prefab", "/tmp/elsewhere.png leaves"},
+        {"a sprite up the tree",
+         [&](PlanInputs& in) {
+             WriteFile(dir / "Prefabs/B.prefab",
+                       R"(<node><sprite image="Assets/Res/../../../x.png"/></node>)");
+             in.templates = {dir / "Prefabs/B.prefab"};
+         },
+         "B.prefab", "Assets/Res/../../../x.png leaves"},
+        {"a package named up the tree",
+         [&](PlanInputs& in) {
+             const fs::path file = dir / "UI/Up/Up_fui.bytes";
+             WriteFile(file, R"(<package name="../../../Up">
+<component name="Page" width="1" height="1"/>
+<image name="a" width="1" height="1" file="a.png"/>
+</package>
+)");
+             in.layouts = {file};
+         },
+         "Up_fui.bytes", "Assets/Res/UI/../../../Up/../../../Up_a.png leaves"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanInputs in;
+        c.source(in);
+        try {
+            PlanStandIns(in);
+            ADD_FAILURE() << "planned";
+        } catch (const PlanError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.from));
+            EXPECT_THAT(e.what(), HasSubstr(c.path));
+        }
+    }
+
+    // Dots inside a name are no step up.
+    PlanInputs fine;
+    fine.tableFolders = {Table("OK", "VoiceDB", "id,type,key,voice\n1,3,0,..hop..mp3\n")};
+    EXPECT_TRUE(PlanStandIns(fine).contains("Assets/Res/Sound/effect/..hop..mp3"));
+    for (const char* path : {"Assets/Res/a.png", "Assets/Res/x/..y/z.png"}) {
+        EXPECT_TRUE(StaysInRoot(path)) << path;
+    }
+    for (const char* path : {"", "/Assets/Res/a.png", "..", "Assets/Res/..", "Assets/../../a.png",
+                             "Assets/Res/x/../../../a.png"}) {
+        EXPECT_FALSE(StaysInRoot(path)) << path;
     }
 }
 

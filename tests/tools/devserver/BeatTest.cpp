@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "ServerClock.h"
 #include "messages/ACTIVITY.h"
 #include "messages/FRAME.h"
+#include "messages/KORVAN.h"
+#include "messages/ORDER.h"
 #include "messages/PLAYERINFO.h"
 
 namespace diceboard::devserver {
@@ -105,6 +108,85 @@ TEST_F(BeatTest, TheCashOutActivityRunsDownFromThePlayersCreation) {
         GameServer::Connection again;
         EXPECT_EQ(Send(again, login).One<ACTIVITY_SC_DATA_PROTO>().clock(), left) << now;
     }
+}
+
+// The client counts every remaining time down once a real second: on a fast clock each
+// goes out in real seconds, rounded up so that no countdown ends before the server's wait.
+TEST_F(BeatTest, OnAFastClockEveryRemainingTimeGoesOutInRealSeconds) {
+    ActivityPrivilegeDB timed;
+    timed.set_id(2);
+    timed.set_type(2);
+    timed.set_time(1800);
+    tables.privileges = {timed};
+    rules.startDice = 3;
+    clockSpeed = 60;
+    Start();
+    Answers start = NewPlayer();
+    now += 30;
+    PLAYERINFO_CS_GM_PROTO tickets;
+    tickets.set_type(9);
+    tickets.set_num(1);
+    ORDER_CS_GET_PROTO get;
+    get.set_mold(1);
+    get.set_money(1);
+    Send(get);
+    ORDER_CS_PLACE_PROTO place;
+    place.set_mold(1);
+    place.set_money(1);
+    place.set_address("ann@example.com");
+    Answers placed = Send(place);
+    now += 30;
+    auto privilege = [&](int placement) {
+        return Send(VideoReport(placement)).One<ACTIVITY_SC_PRIVILEGE_PROTO>();
+    };
+    struct Case {
+        const char* what;
+        int sent;
+        int real;  // seconds of the server's wait, divided by 60 and rounded up
+    };
+    const Case cases[] = {
+        {"the next die (600 s)", start.One<KORVAN_SC_DICEINFO_PROTO>().dice_time(), 10},
+        {"the dice recovery period", start.One<KORVAN_SC_DICEINFO_PROTO>().dice_recover(), 10},
+        {"the cash-out activity (7 days)", start.One<ACTIVITY_SC_DATA_PROTO>().clock(), 10080},
+        {"the piggy bank's wait (600 s)", start.One<ACTIVITY_SC_PIGGY_PROTO>().piggy_time(), 10},
+        {"the order's first stage (60 s)", placed.One<ORDER_SC_GET_PROTO>().expire(), 1},
+        {"the order's first stage, 30 s on", Send(get).One<ORDER_SC_GET_PROTO>().expire(), 1},
+        {"the ad-free tickets (a day)",
+         Send(tickets).One<ACTIVITY_SC_AD_FREE_PROTO>().ad_free_time(), 1440},
+        {"the faster dice privilege (1800 s)", privilege(32).recover_up(), 30},
+        {"the dice limit privilege (1800 s)", privilege(33).limit_up(), 30},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.sent, c.real) << c.what;
+    }
+
+    // A week on a clock 3600 times as fast, 35 game hours gone: 133 real seconds left.
+    clockSpeed = 3600;
+    now = 1000;
+    Start();
+    NewPlayer();
+    now += 35 * 3600;
+    LOGIN_CS_PROTO login;
+    login.set_openid("p1");
+    login.set_cookie(1);
+    GameServer::Connection again;
+    EXPECT_EQ(Send(again, login).One<ACTIVITY_SC_DATA_PROTO>().clock(), 133);
+}
+
+TEST(ServerClockTest, ASpanOfGameSecondsTakesItsRealSecondsRoundedUp) {
+    struct Case {
+        std::int64_t game;
+        double speed;
+        int real;
+    };
+    for (const Case& c : {Case{60, 60, 1}, Case{59, 60, 1}, Case{61, 60, 2}, Case{1, 100000, 1},
+                          Case{0, 60, 0}, Case{-5, 60, 0}, Case{604800, 3600, 168},
+                          Case{90, 2.5, 36}, Case{7, 1, 7},
+                          Case{std::int64_t{1} << 40, 1, std::numeric_limits<int>::max()}}) {
+        EXPECT_EQ(ServerClock([] { return std::int64_t{0}; }, c.speed).RealSeconds(c.game), c.real)
+            << c.game << " at " << c.speed;
+    }
+    EXPECT_EQ(ServerClock::Sped(250).RealSeconds(1000), 4) << "a sped clock keeps its speed";
 }
 
 TEST(ServerClockTest, TheSpeedIsADecimalNumberFromOneTo100000) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameServer.h"
+#include "ServerClock.h"
 #include "messages/KORVAN.h"
 #include "messages/LOGIN.h"
 #include "messages/PLAYERINFO.h"
@@ -182,7 +183,7 @@ class DevServerTest : public ::testing::Test {
 
     void Start(std::uint32_t seed = 7) {
         server = std::make_unique<GameServer>(
-            tables, seed, rules, [this] { return now; },
+            tables, seed, rules, ServerClock([this] { return now; }, clockSpeed),
             [this](const std::string& line) { logLines.push_back(line); });
     }
 
@@ -217,7 +218,8 @@ class DevServerTest : public ::testing::Test {
 
     BoardTables tables;
     GameRules rules;
-    std::int64_t now = 1000;
+    std::int64_t now = 1000;  // game seconds
+    double clockSpeed = 1;    // game seconds to a real one
     std::vector<std::string> logLines;
     std::unique_ptr<GameServer> server;
     GameServer::Connection connection;
