@@ -156,10 +156,79 @@ TEST_F(CashOrderTest, ARegularOrderGoesFromTheListToThePayoutWithTheConfirmedAcc
     EXPECT_EQ(ups[0].type(), 0);
     EXPECT_EQ(Window<UIHourglass>("Hourglass"), nullptr);
 
-    // Later refreshes, also of another order, show no second box.
-    Refresh(Order(1, 10, 2, 30, 2));
+    // A later refresh of the same done stage shows no second box.
+    Refresh(Order(1, 1, 1, 0, 2));
     EXPECT_EQ(Box(), nullptr);
-    EXPECT_EQ(StepPage(), 5);
+    EXPECT_EQ(StepPage(), 3);
+}
+
+// The window follows the order from stage to stage: each stage the server reports done
+// brings its own success box, whose confirmation moves the order on, up to the payout,
+// without the window being closed and opened again.
+TEST_F(CashOrderTest, AnOrderIsPlayedToItsPayoutInOneWindowWithABoxForEachStage) {
+    const int tips[] = {179, 180, 181, 182};
+    const int runningPages[] = {3, 5, 7, 8};
+    auto window = Refresh(Order(1, 1, 1, 2, 0));
+    ASSERT_NE(window, nullptr);
+    for (int status = 1; status <= 4; ++status) {
+        SCOPED_TRACE(::testing::Message() << "stage " << status);
+        EXPECT_EQ(Step(), window) << "the same window all along";
+        EXPECT_EQ(StepPage(), runningPages[status - 1]);
+        EXPECT_EQ(Box(), nullptr);
+        // The stage's clock runs out; the server's answer to the re-request reports it done.
+        answers->On<ORDER_CS_GET_PROTO>(Order(1, 1, status, 0, 2));
+        ASSERT_TRUE(FramesUntil([] { return Box() != nullptr; }, 5));
+        auto box = Box();
+        EXPECT_EQ(box->box->descText->text(), CommonHelper::GetTips(tips[status - 1]));
+        if (status < 4) {
+            answers->On<ORDER_CS_UP_ORDER_PROTO>(Order(1, 1, status + 1, 2, 0));
+        } else {
+            // Paid out: the order starts again from the player's side.
+            answers->On<ORDER_CS_UP_ORDER_PROTO>(Order(1, 1, 0, 0, 0));
+        }
+        Sent();
+        const auto before = PlayerManager::Instance().Data->OrderData;
+        ASSERT_TRUE(Click(box->box->confirmBtn->self));
+        ASSERT_TRUE(FramesUntil([&] { return PlayerManager::Instance().Data->OrderData != before; }));
+        auto ups = Only<ORDER_CS_UP_ORDER_PROTO>(Sent());
+        ASSERT_EQ(ups.size(), 1u);
+        EXPECT_EQ(ups[0].money(), 1);
+        EXPECT_EQ(Box(), nullptr) << "one box a stage";
+    }
+    EXPECT_EQ(Step(), window);
+    EXPECT_EQ(StepPage(), 1) << "the payout done, the balance check of the next order";
+}
+
+// Two stages in one window: the box of the first is kept from coming back, not the
+// second's; and the same stage of another order has a box of its own.
+TEST_F(CashOrderTest, TheSuccessBoxIsShownOncePerStageNotOncePerWindow) {
+    struct Case {
+        ORDER_SC_GET_PROTO order;
+        bool box;
+    };
+    const Case cases[] = {
+        {Order(1, 1, 1, 0, 2), true},    // stage 1 done
+        {Order(1, 1, 1, 0, 2), false},   // the same again
+        {Order(1, 1, 2, 30, 0), false},  // stage 2 running
+        {Order(1, 1, 2, 0, 2), true},    // stage 2 done
+        {Order(1, 1, 2, 0, 2), false},
+        {Order(1, 10, 2, 0, 2), true},   // another order's stage 2 done
+    };
+    std::shared_ptr<UICashStep> window;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "refresh " << n++);
+        auto step = Refresh(c.order);
+        ASSERT_NE(step, nullptr);
+        if (window == nullptr) {
+            window = step;
+        }
+        EXPECT_EQ(step, window);
+        EXPECT_EQ(Box() != nullptr, c.box);
+        if (auto box = Box()) {
+            box->RemoveSelf();
+        }
+    }
 }
 
 TEST_F(CashOrderTest, TheStoredAccountFillsBothInputsAndNeverComesFromTheRequirementText) {

@@ -31,6 +31,7 @@ void MainState(int state) {
 
 void KorvanManager::StartTrip(KorvanEvent key) {
     const bool attack = key == KorvanEvent::ATK;
+    tripPending_ = true;
     UIPackageManager::Instance().AddPackage(attack ? "AttackEffect" : "Thief", [this, attack] {
         UIMapPassing::Goto([this, attack] { attack ? TriggerAtk() : TriggerSteal(); });
     });

@@ -54,7 +54,8 @@ KorvanManager::KorvanManager()
     : onBeginMove_(platform::Delegate<void()>::Lambda([this] { OnRoleMove(); })),
       pathComplete_(Timers::Callback::Lambda([this](const std::any& p) { PathCompleteCall(p); })),
       hapticOne_(Timers::Callback::Lambda([this](const std::any& p) { HapticOne(p); })),
-      timeOver_(Timers::Callback::Lambda([this](const std::any& p) { TimeOver(p); })) {}
+      timeOver_(Timers::Callback::Lambda([this](const std::any& p) { TimeOver(p); })),
+      lapCheck_(Timers::Callback::Lambda([this](const std::any& p) { TryLapCheck(p); })) {}
 
 template <class T>
 void KorvanManager::Listen(void (KorvanManager::*handler)(std::shared_ptr<sproto::SprotoRecord>)) {
@@ -69,7 +70,7 @@ void KorvanManager::Dispose() {
         Data->StopCountdown();
     }
     auto& timers = Timers::Instance();
-    for (const auto* timer : {&pathComplete_, &hapticOne_, &timeOver_}) {
+    for (const auto* timer : {&pathComplete_, &hapticOne_, &timeOver_, &lapCheck_}) {
         timers.Remove(*timer);
     }
 }
@@ -82,6 +83,10 @@ void KorvanManager::Init() {
     eventDict.clear();
     GridList.clear();
     lapsOfTurn_.clear();
+    pendingLaps_.clear();
+    lapCheckPending_ = false;
+    tripPending_ = false;
+    eventLoads_ = 0;
     previewAwardmapid = -1;
     goalData.reset();
 
@@ -115,7 +120,18 @@ void KorvanManager::Init() {
     Listen<KORVAN_SC_NEW_ACTOR_PROTO>(&KorvanManager::OnActorUnlock);
     Listen<KORVAN_SC_MAP_REWARD_PROTO>(&KorvanManager::OnKorvaMapReward);
 
-    EventManager::Instance().AddEventListener(EventEnum::OnBeginMove, onBeginMove_);
+    auto& bus = EventManager::Instance();
+    bus.AddEventListener(EventEnum::OnBeginMove, onBeginMove_);
+    // What may end the stop cell's events: a window closing, the way home.
+    bus.AddEventListener<std::string>(
+        EventEnum::OnCloseView,
+        platform::Delegate<void(std::string)>::Lambda([this](const std::string&) { LapCheckLater(); }));
+    bus.AddEventListener(EventEnum::OnMainState, platform::Delegate<void(int)>::Lambda([this](int state) {
+                             if (state == 0) {
+                                 tripPending_ = false;
+                             }
+                             LapCheckLater();
+                         }));
 }
 
 void KorvanManager::InitKorvan() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <any>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "config/Tables.h"
@@ -118,6 +120,8 @@ class KorvanManager : public SingletonTemplate<KorvanManager>, public I_Manager 
     // the confirm box; otherwise the lap-count rules look at the new count and the event
     // ends.
     void CheckMapChange();
+    // The lap check of the turn just played, once its stop cell's events are over.
+    void LapCheckAfterEvents();
     // Confirm action of the change-map box: the transition to the new board.
     void NextMap();
     // At the transition's "best": the stored map record's board, then the next lap.
@@ -195,10 +199,27 @@ class KorvanManager : public SingletonTemplate<KorvanManager>, public I_Manager 
     std::vector<int> pathGrids_;
     // The lap counts the turn's lap messages brought, in arrival order.
     std::vector<int> lapsOfTurn_;
+    // The lap check of a turn waits until the stop cell's events are over: their windows
+    // closed, the player home from a trip. The counts it checks, and whether it waits.
+    std::vector<int> pendingLaps_;
+    bool lapCheckPending_ = false;
+    // A trip to a target's board is on its way or under way (until home again).
+    bool tripPending_ = false;
+    // Event windows whose package is still loading.
+    int eventLoads_ = 0;
+    // The stop cell's events are over: nothing of theirs is open or on its way.
+    bool StopEventsOver() const;
+    // Runs the waiting lap check once the stop cell's events are over.
+    void TryLapCheck(const std::any& param);
+    // Looks again on the next frame, after whatever closed has finished closing.
+    void LapCheckLater();
+    // Loads the package of an event window, counted until it is loaded.
+    void LoadEventPackage(const std::string& package, const std::function<void()>& open);
     platform::Delegate<void()> onBeginMove_;
     platform::uikit::Timers::Callback pathComplete_;
     platform::uikit::Timers::Callback hapticOne_;
     platform::uikit::Timers::Callback timeOver_;
+    platform::uikit::Timers::Callback lapCheck_;
 };
 
 }  // namespace diceboard

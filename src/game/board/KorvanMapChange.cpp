@@ -7,24 +7,30 @@
 #include "config/DBManager.h"
 #include "game/MessageCast.h"
 #include "game/board/KorvanManager.h"
+#include "game/board/MapManager.h"
 #include "messages/KORVAN.h"
+#include "platform/uikit/Timers.h"
 #include "platform/uikit/UIRoot.h"
 #include "shell/EventManager.h"
 #include "shell/Logger.h"
 #include "shell/TextFormat.h"
 #include "game/CommonHelper.h"
+#include "ui/PanelManager.h"
 #include "windows/common/UIBox.h"
 #include "windows/common/UITips.h"
 #include "windows/passing/UIMapPassing.h"
 
 namespace diceboard {
 
+using Timers = platform::uikit::Timers;
+
 void KorvanManager::CheckMapChange() {
     isExistChangeMapTips = false;
     const int laps = Data != nullptr && Data->map != nullptr ? Data->map->map_turn_num() : 0;
     // Every count the turn went through: a turn round a short loop may cross the lap cell
     // twice, and a count passed over would never come again.
-    std::vector<int> reached = lapsOfTurn_;
+    std::vector<int> reached = std::move(pendingLaps_);
+    pendingLaps_.clear();
     if (reached.empty()) {
         reached.push_back(laps);
     }
@@ -59,6 +65,36 @@ void KorvanManager::CheckMapChange() {
             box->box->confirmBtn->text->set_text(label);
         }
     }
+}
+
+void KorvanManager::LapCheckAfterEvents() {
+    // A check still waiting from an earlier turn keeps its counts.
+    pendingLaps_.insert(pendingLaps_.end(), lapsOfTurn_.begin(), lapsOfTurn_.end());
+    lapCheckPending_ = true;
+    TryLapCheck({});
+}
+
+bool KorvanManager::StopEventsOver() const {
+    // A banner, a mini-game, a card or a box of the stop cell is a modal window.
+    const auto& recorded = PanelManager::Instance().panelDict;
+    const bool modal = std::any_of(recorded.begin(), recorded.end(),
+                                   [](const auto& entry) { return entry.second->panelType >= 2; });
+    return !tripPending_ && !isOther() && MapManager::Instance().mapState == 0 &&
+           eventLoads_ == 0 && !modal;
+}
+
+void KorvanManager::LapCheckLater() {
+    if (lapCheckPending_ && !Timers::Instance().Exists(lapCheck_)) {
+        Timers::Instance().CallLater(lapCheck_);
+    }
+}
+
+void KorvanManager::TryLapCheck(const std::any& /*param*/) {
+    if (!lapCheckPending_ || !StopEventsOver()) {
+        return;
+    }
+    lapCheckPending_ = false;
+    CheckMapChange();
 }
 
 void KorvanManager::NextMap() {

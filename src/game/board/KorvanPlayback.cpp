@@ -280,19 +280,26 @@ void KorvanManager::PathCompleteCall(const std::any& /*param*/) {
             events = *found;
         }
         // A lap crossed on the way counts as much as one stopped on: its unlocks and its
-        // map change come after the stop cell's own events.
-        const bool lapPlayed = std::any_of(events.begin(), events.end(), [](const TyEventData& e) {
-            return e.Key == KorvanEvent::TURN;
-        });
-        if (!lapPlayed && !lapsOfTurn_.empty()) {
-            events.push_back({KorvanEvent::TURN, lapsOfTurn_.back(), 0});
+        // map change come after the stop cell's own events, once they are over.
+        bool lap = !lapsOfTurn_.empty();
+        std::vector<TyEventData> own;
+        for (const TyEventData& e : events) {
+            if (e.Key == KorvanEvent::TURN) {
+                lap = true;
+            } else {
+                own.push_back(e);
+            }
         }
-        if (cell == nullptr || events.empty()) {
+        if (cell == nullptr || (own.empty() && !lap)) {
             DelayOpenRun();  // no cell to play: the turn ends here
         } else {
             const std::optional<EventDB> row = EventRow(cell->EventId);
-            for (const TyEventData& e : events) {
+            eventLoads_ = 0;
+            for (const TyEventData& e : own) {
                 PlayEventTips(e, row);
+            }
+            if (lap) {
+                LapCheckAfterEvents();
             }
         }
     }
@@ -332,6 +339,20 @@ void KorvanManager::PlayEventTips(const TyEventData& item,
             DelayOpenRun();
             break;
     }
+}
+
+void KorvanManager::LoadEventPackage(const std::string& package,
+                                     const std::function<void()>& open) {
+    if (UIPackageManager::Instance().IsExist(package)) {
+        open();
+        return;
+    }
+    ++eventLoads_;
+    UIPackageManager::Instance().AddPackage(package, [this, open] {
+        eventLoads_ = std::max(0, eventLoads_ - 1);
+        open();
+        LapCheckLater();
+    });
 }
 
 void KorvanManager::SpecialEvents(KorvanEvent key, int value, int addV) {
@@ -376,7 +397,7 @@ void KorvanManager::SpecialEvents(KorvanEvent key, int value, int addV) {
                 PanelManager::Instance().ShowPanel<UIGetShield>(
                     GetShield::FUIGetShield::CreateGObject(), LayerEnum::Top, 3);
             };
-            UIPackageManager::Instance().AddPackage("GetShield", openShield);
+            LoadEventPackage("GetShield", openShield);
             break;
         }
         case KorvanEvent::RANDOM: {
@@ -393,24 +414,22 @@ void KorvanManager::SpecialEvents(KorvanEvent key, int value, int addV) {
             StartTrip(key);
             break;
         case KorvanEvent::TIGER:
-            UIPackageManager::Instance().AddPackage(std::string(Slot::FUISlot::UIPackageName), [] {
+            LoadEventPackage(std::string(Slot::FUISlot::UIPackageName), [] {
                 PanelManager::Instance().ShowPanel<UISlot>(Slot::FUISlot::CreateGObject(),
                                                            LayerEnum::Panel, 2);
             });
             break;
         case KorvanEvent::TURNTABLE:
-            UIPackageManager::Instance().AddPackage(
-                std::string(Wheel::FUIWheel::UIPackageName), [] {
-                    PanelManager::Instance().ShowPanel<UIWheel>(Wheel::FUIWheel::CreateGObject(),
-                                                                LayerEnum::Panel, 2);
-                });
+            LoadEventPackage(std::string(Wheel::FUIWheel::UIPackageName), [] {
+                PanelManager::Instance().ShowPanel<UIWheel>(Wheel::FUIWheel::CreateGObject(),
+                                                            LayerEnum::Panel, 2);
+            });
             break;
         case KorvanEvent::GAMEROOM:
-            UIPackageManager::Instance().AddPackage(
-                std::string(Gameroom::FUIGameroom::UIPackageName), [] {
-                    PanelManager::Instance().ShowPanel<UIGameroom>(
-                        Gameroom::FUIGameroom::CreateGObject(), LayerEnum::Panel, 2);
-                });
+            LoadEventPackage(std::string(Gameroom::FUIGameroom::UIPackageName), [] {
+                PanelManager::Instance().ShowPanel<UIGameroom>(
+                    Gameroom::FUIGameroom::CreateGObject(), LayerEnum::Panel, 2);
+            });
             break;
         default:
             break;

@@ -8,6 +8,7 @@
 #include "platform/uikit/EventListener.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UITextInput.h"
+#include "ui/OwnLayer.h"
 #include "ui/PanelManager.h"
 #include "views/ENAddition/FUIHourglass.h"
 #include "windows/cashout/UIHourglass.h"
@@ -115,7 +116,7 @@ void UIAddressPage::OnClickConfirm() {
     }
     address.Save();
     auto glass = PanelManager::Instance().ShowPanel<UIHourglass>(
-        ENAddition::FUIHourglass::CreateGObject(), LayerEnum::Panel, 3);
+        ENAddition::FUIHourglass::CreateGObject(), OwnLayer(*this), 3);
     if (glass) {
         glass->loadCompleteCall = platform::Delegate<void()>::Of<&UIAddressPage::RefreshData>(this);
     }

@@ -13,6 +13,7 @@
 #include "platform/uikit/UITextInput.h"
 #include "shell/TextFormat.h"
 #include "game/CommonHelper.h"
+#include "ui/OwnLayer.h"
 #include "ui/PanelManager.h"
 #include "views/ENAddition/FUIHourglass.h"
 #include "views/ENAddition/FUIRedeemLoading.h"
@@ -46,17 +47,19 @@ Action Sending(Request request, bool iconAdFlag = false) {
     });
 }
 
-void ShowHourglass(Action done) {
+// A wait opens on the layer of the window that asked for it, above it: below it, the
+// button that started it would stay in reach.
+void ShowHourglass(LayerEnum layer, Action done) {
     auto glass = PanelManager::Instance().ShowPanel<UIHourglass>(
-        ENAddition::FUIHourglass::CreateGObject(), LayerEnum::Panel, 0);
+        ENAddition::FUIHourglass::CreateGObject(), layer, 0);
     if (glass) {
         glass->loadCompleteCall = std::move(done);
     }
 }
 
-void ShowRedeemLoading(Action done) {
+void ShowRedeemLoading(LayerEnum layer, Action done) {
     auto loading = PanelManager::Instance().ShowPanel<UIRedeemLoading>(
-        ENAddition::FUIRedeemLoading::CreateGObject(), LayerEnum::Panel, 0);
+        ENAddition::FUIRedeemLoading::CreateGObject(), layer, 0);
     if (loading) {
         loading->overFunc = std::move(done);
     }
@@ -189,6 +192,9 @@ void UICashStep::RefreshData(int kind) {
     }
     timeText = nullptr;
     isGetNetData = data->expire_status() == 0 && data->expire() > 0;
+    if (StageShown() != boxStage_) {
+        isShowBox = false;
+    }
 
     auto& page = *stepCom;
     if (page.cardCom) {
@@ -343,10 +349,18 @@ void UICashStep::AgainNetData() {
     isGetNetData = false;
 }
 
+std::array<int, 4> UICashStep::StageShown() const {
+    if (data == nullptr) {
+        return {-1, -1, -1, -1};
+    }
+    return {otherId, data->mold(), data->money(), data->status()};
+}
+
 void UICashStep::ShowSuccessBox() {
     if (isShowBox || data == nullptr) {
         return;
     }
+    boxStage_ = StageShown();
     int tip = 161;
     switch (data->status()) {
         case 1: tip = 179; break;
@@ -357,7 +371,9 @@ void UICashStep::ShowSuccessBox() {
     }
     // The order the box confirms is the one shown now, whether or not the window lives on.
     UIBox::Instance()->Show(
-        tip, [up = UpOrderRequest()] { ShowHourglass(Sending(up)); }, nullptr);
+        tip,
+        [up = UpOrderRequest(), layer = OwnLayer(*this)] { ShowHourglass(layer, Sending(up)); },
+        nullptr);
     isShowBox = true;
 }
 
@@ -371,7 +387,7 @@ ORDER_CS_UP_ORDER_PROTO UICashStep::UpOrderRequest() const {
 
 void UICashStep::OnNextLoad() {
     if (data != nullptr) {
-        ShowHourglass(Sending(UpOrderRequest()));
+        ShowHourglass(OwnLayer(*this), Sending(UpOrderRequest()));
     }
 }
 
@@ -390,7 +406,7 @@ void UICashStep::OnClick003() {
         UITips::Instance()->ClickTips(page.s001 ? page.s001->text() : std::string(), 1);
     } else if (data->video() >= data->video_ask()) {
         if (otherId == 3) {
-            ShowRedeemLoading(Action::Lambda(CashTenRedeem));
+            ShowRedeemLoading(OwnLayer(*this), Action::Lambda(CashTenRedeem));
         } else {
             SetPage(2);
         }
@@ -421,7 +437,7 @@ void UICashStep::OnClickRedeem() {
     }
     StoredSettings::Instance().SetString(kAccountKey, first);
     account_ = first;
-    ShowRedeemLoading(Sending(PlaceRequest(), true));
+    ShowRedeemLoading(OwnLayer(*this), Sending(PlaceRequest(), true));
 }
 
 ORDER_CS_PLACE_PROTO UICashStep::PlaceRequest() const {
@@ -448,7 +464,7 @@ ORDER_CS_REDEEM_AGAIN_PROTO UICashStep::RedeemAgainRequest() const {
 
 void UICashStep::OnClickBack() {
     if (data != nullptr) {
-        ShowHourglass(Sending(RedeemAgainRequest()));
+        ShowHourglass(OwnLayer(*this), Sending(RedeemAgainRequest()));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,8 @@ class UICashStep : public ENAddition::FUICashStep {
     // The countdown field of the page shown, or none.
     std::shared_ptr<platform::uikit::UITextField> timeText;
     std::shared_ptr<CashHeadComponent> headList;
-    // The success box has been shown; once in the window's life.
+    // The success box has been shown for the stage on the page; once per stage, so each
+    // stage of an order followed in this window gets its own.
     bool isShowBox = false;
     // One re-request may still go out when the countdown runs out.
     bool isGetNetData = true;
@@ -70,6 +72,9 @@ class UICashStep : public ENAddition::FUICashStep {
 
     // The payout account the player typed twice alike and confirmed; sent with the order.
     std::string account_;
+    // The order stage the success box was last shown for: kind, mold, money and status.
+    std::array<int, 4> boxStage_{-1, -1, -1, -1};
+    std::array<int, 4> StageShown() const;
 };
 
 }  // namespace diceboard

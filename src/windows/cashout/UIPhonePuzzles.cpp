@@ -22,6 +22,7 @@
 #include "shell/Logger.h"
 #include "shell/TextFormat.h"
 #include "game/CommonHelper.h"
+#include "ui/OwnLayer.h"
 #include "ui/PanelManager.h"
 #include "views/ENAddition/FUIAddress.h"
 #include "views/ENAddition/FUIHourglass.h"
@@ -282,15 +283,11 @@ void UIPhonePuzzles::OnClickTask() {
     Shortcut(3, [] { UITask::Open(); });
 }
 
-// The address form opens above the page: on the page's own layer, which is Top while
-// the page itself was opened over a feature window.
-LayerEnum UIPhonePuzzles::OwnLayer() const {
-    return layer == LayerEnum::None ? LayerEnum::Panel : layer;
-}
-
+// The address form and the hourglass open above the page, on its own layer: Top while the
+// page itself was opened over a feature window.
 void UIPhonePuzzles::OnClickAddress() {
     auto page = PanelManager::Instance().ShowPanel<UIAddressPage>(
-        ENAddition::FUIAddress::CreateGObject(), OwnLayer(), 3);
+        ENAddition::FUIAddress::CreateGObject(), OwnLayer(*this), 3);
     if (page) {
         page->RefreshStateCall = Action::Of<&UIPhonePuzzles::RefreshAddressState>(this);
     }
@@ -335,14 +332,14 @@ void UIPhonePuzzles::OnClickRedeem() {
         }
         redeemWaitsForAddress_ = true;
         auto page = PanelManager::Instance().ShowPanel<UIAddressPage>(
-            ENAddition::FUIAddress::CreateGObject(), OwnLayer(), 3);
+            ENAddition::FUIAddress::CreateGObject(), OwnLayer(*this), 3);
         if (page) {
             page->RefreshStateCall = Action::Of<&UIPhonePuzzles::RedeemAfterAddress>(this);
         }
         return;
     }
     auto glass = PanelManager::Instance().ShowPanel<UIHourglass>(
-        ENAddition::FUIHourglass::CreateGObject(), LayerEnum::Panel, 3);
+        ENAddition::FUIHourglass::CreateGObject(), OwnLayer(*this), 3);
     if (glass) {
         glass->loadCompleteCall = Action::Of<&UIPhonePuzzles::EnterNext>(this);
     }

@@ -44,7 +44,6 @@ class UIPhonePuzzles : public ENAddition::FUIPhonePuzzles2 {
 
   private:
     void OnClose();
-    LayerEnum OwnLayer() const;
     // The address form opened for the redeem refreshes: the first refresh that finds a
     // complete address sends the payout request, later ones only redraw.
     void RedeemAfterAddress();
