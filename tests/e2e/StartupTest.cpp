@@ -173,29 +173,38 @@ TEST_F(StartupTest, ANewerPackageIsOfferedInsteadOfTheLogin) {
 
 // The newer package's address comes from the web host: its confirm opens it only when it
 // is a web link; the application quits either way, as the box promised.
-class PackageLinkTest : public StartupTest,
-                        public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+struct PackageLink {
+    const char* what;
+    const char* url;
+    bool opens;
+};
+
+void PrintTo(const PackageLink& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class PackageLinkTest : public StartupTest, public ::testing::WithParamInterface<PackageLink> {};
 
 TEST_P(PackageLinkTest, ConfirmOpensOnlyAWebLink) {
-    const auto [url, opens] = GetParam();
+    const PackageLink c = GetParam();
     SetConfig(R"({"servers": {"dice_1": {"host": "ws://127.0.0.1:1/"}}, "release": "dice_1",
         "package": {"com.bramil.diceboard": {"version": "1.0.10", "url": ")" +
-              std::string(url) + R"("}}})");
+              std::string(c.url) + R"("}}})");
     Boot([](auto& settings) { settings.SetInt("loginFlag", 1); });
     ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr && Box() != nullptr; }));
     platform::app::UrlOpener::Clear();
     ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(Box()->box->confirmBtn->self));
     EXPECT_EQ(platform::app::UrlOpener::opened(),
-              opens ? std::vector<std::string>{url} : std::vector<std::string>{});
-    EXPECT_EQ(log.Contains(std::string("[app] refused to open ") + url), !opens);
+              c.opens ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+    EXPECT_EQ(log.Contains(std::string("[app] refused to open ") + c.url), !c.opens);
     EXPECT_TRUE(platform::app::Application::Instance().isQuitRequested());
     platform::app::UrlOpener::Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, PackageLinkTest,
-                         ::testing::Values(std::pair{"https://example.org/p", true},
-                                           std::pair{"file:///etc/passwd", false},
-                                           std::pair{"javascript:alert(1)", false}));
+                         ::testing::Values(PackageLink{"web", "https://example.org/p", true},
+                                           PackageLink{"file", "file:///etc/passwd", false},
+                                           PackageLink{"script", "javascript:alert(1)", false}));
 
 }  // namespace
 }  // namespace diceboard::e2e
