@@ -4,13 +4,19 @@
 //         the update scene read them (each entry's host and review flag, the package
 //         offer for each application named);
 //   1..4  the plug-in's payout payloads (the configurations, a pushed order, the order
-//         history, an order's creation status), through the plug-in's message dispatch.
+//         history, an order's creation status), through the plug-in's message dispatch;
+//   5     the web host's icon-advert flag reply, through the player manager's handler;
+//   6     the web host's cross-promotion reply, through its handler, then the record read
+//         as the promotion window reads it.
 // Every input must end in values read or the reader's refusal, never a crash.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "game/player/PlayerManager.h"
+#include "platform/http/HttpClient.h"
 #include "shell/ServerConfig.h"
+#include "ui/PanelManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "sdk/VostrelCallbackManager.h"
@@ -53,6 +59,26 @@ void ReadServerConfig(std::string_view text) {
     }
 }
 
+void ReadWebReply(std::size_t reader, std::string_view text) {
+    auto& players = diceboard::PlayerManager::Instance();
+    diceboard::platform::http::HttpResponse response;
+    response.status = 200;
+    response.body.assign(text);
+    if (reader == 5) {
+        players.GetIconAdFlagBacK({}, response);
+        return;
+    }
+    players.OnGetLogoInfoCall({}, response);
+    if (players.logoInfo != nullptr) {
+        for (const char* key : {"logo", "link"}) {
+            players.logoInfo->Text(key);
+        }
+        players.logoInfo->Int("id");
+    }
+    // A promotion opens its window; the next input starts without it.
+    diceboard::PanelManager::Instance().Remove("Diversion");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,9 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    std::size_t reader = data[0] % (1 + std::size(kPayloadMessages));
+    std::size_t reader = data[0] % (1 + std::size(kPayloadMessages) + 2);
     if (reader == 0) {
         ReadServerConfig(text);
+    } else if (reader > std::size(kPayloadMessages)) {
+        ReadWebReply(reader, text);
     } else {
         diceboard::VostrelCallbackManager::Dispatch(kPayloadMessages[reader - 1], std::string(text),
                                                     true);

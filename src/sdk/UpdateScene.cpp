@@ -144,6 +144,8 @@ platform::scene::Routine UpdateScene::ResourceUpdate() {
 
 void UpdateScene::GetServerConfigs() {
     std::weak_ptr<Component> weak = weak_from_this();
+    platform::http::HttpOptions options;
+    options.max_body = ServerConfig::kMaxBytes;
     platform::http::HttpClient::Get(
         ServerDefine::AreaList, {{"User-Agent", ServerDefine::UserAgent()}},
         [weak](const auto&, const platform::http::HttpResponse& answer) {
@@ -151,7 +153,8 @@ void UpdateScene::GetServerConfigs() {
                 self && !self->IsDestroyed()) {
                 self->OnGetServerConfig(answer);
             }
-        });
+        },
+        options);
 }
 
 void UpdateScene::OnGetServerConfig(const platform::http::HttpResponse& answer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,12 +25,16 @@ struct ServerConfig {
     // The "package" object; nullptr when there is none.
     std::shared_ptr<const ServerTable> package;
 
-    // Every value is taken through its text form: texts as they are, numbers in their
+    // The largest configuration read, and so the largest reply its request accepts.
+    static constexpr std::size_t kMaxBytes = 1024 * 1024;
+
+    // Every scalar is taken through its text form: texts as they are, numbers in their
     // plain decimal form, true/false as "True"/"False", null as the empty text; objects
-    // also keep their table. The release key is "release_<version>" when present, else
-    // "release"; the review key likewise. Throws ServerConfigError for text that is not
-    // a JSON object, a missing "servers" object, neither a release nor a review key, or
-    // a text nested more than 32 levels deep or holding more than 4096 values.
+    // keep their table; arrays read as absent. The release key is "release_<version>"
+    // when present, else "release"; the review key likewise. Throws ServerConfigError
+    // for text that is not a JSON object, a missing "servers" object, neither a release
+    // nor a review key, or a text of more than kMaxBytes, nested more than 32 levels
+    // deep or holding more than 4096 values.
     static ServerConfig Parse(std::string_view text, std::string_view appVersion);
 };
 

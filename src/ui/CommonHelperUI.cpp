@@ -230,6 +230,13 @@ void CommonHelperUI::LoadHead(const std::shared_ptr<platform::uikit::UILoader>& 
     if (url.empty()) {
         return;
     }
+    // The address comes from the web host: only a web address is fetched.
+    if (!platform::app::UrlOpener::Opens(url)) {
+        Log::Warning("LoadHead refused " + url + ": only http and https pictures are fetched");
+        return;
+    }
+    platform::http::HttpOptions options;
+    options.max_body = kMaxPictureBytes;
     std::weak_ptr<platform::uikit::UILoader> weak = loader;
     platform::http::HttpClient::Get(
         url, {},
@@ -249,7 +256,8 @@ void CommonHelperUI::LoadHead(const std::shared_ptr<platform::uikit::UILoader>& 
                 done();
             }
             Log::Error("LoadHead Success----------------");
-        });
+        },
+        options);
 }
 
 std::string CommonHelperUI::AppStoreUrl() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,7 +66,10 @@ class CommonHelperUI {
     // Shows the last frame of the animation playing on track 0.
     static void GotoEnd(const std::shared_ptr<SkeletonAnimation>& animation);
 
-    // Downloads a picture into the loader, then runs done. Nothing for an empty url.
+    // The largest picture fetched; a larger reply is refused and loads nothing.
+    static constexpr std::size_t kMaxPictureBytes = 1024 * 1024;
+    // Downloads a picture into the loader, then runs done. Nothing for an empty url, nor
+    // for one that is not http or https.
     static void LoadHead(const std::shared_ptr<platform::uikit::UILoader>& loader,
                          const std::string& url, std::function<void()> done = {});
     // Opens the store's page of this application.

@@ -168,6 +168,10 @@ class ClientWorld : public ::testing::Test {
         std::lock_guard lock(mutex_);
         configReply = TestHttpReply{status, std::move(json), "application/json"};
     }
+    void SetConfigReply(TestHttpReply reply) {
+        std::lock_guard lock(mutex_);
+        configReply = std::move(reply);
+    }
     void SetServerKey(std::string key) {
         std::lock_guard lock(mutex_);
         serverKey = std::move(key);

@@ -6,6 +6,7 @@
 
 #include "ClientWorld.h"
 #include "config/DBManager.h"
+#include "platform/app/UrlOpener.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/scene/Text.h"
 #include "platform/uikit/UIPackage.h"
@@ -86,11 +87,16 @@ TEST_F(StartupTest, AStoredSwitchOnEndsTheWaitOnTheNextFrame) {
 }
 
 // A configuration that cannot be fetched or read.
+constexpr const char* kSmallConfig =
+    R"({"servers": {"a": {"host": "ws://127.0.0.1:1/"}}, "release": "a"})";
 struct BadConfig {
     const char* what;
     int status;
     const char* body;
     bool unreachable;
+    // KiB of blanks after the body, and how the whole is framed.
+    std::uint64_t paddingKiB = 0;
+    TestHttpReply::Framing framing = TestHttpReply::Framing::Length;
 };
 
 // Test names carry the case, not its bytes.
@@ -103,6 +109,10 @@ class BadConfigTest : public StartupTest, public ::testing::WithParamInterface<B
 TEST_P(BadConfigTest, OffersRetryOrQuitAndGoesOnOnceItCanBeRead) {
     const BadConfig c = GetParam();
     SetConfig(c.body, c.status);
+    if (c.paddingKiB > 0) {
+        SetConfigReply(
+            TestHttpReply::Padded(c.body, std::string(1024, ' '), c.paddingKiB, c.framing));
+    }
     std::string good = ServerDefine::AreaList;
     Boot([](auto& settings) { settings.SetInt("loginFlag", 1); });
     ASSERT_TRUE(RunUntil([] { return Update() != nullptr; }));
@@ -129,7 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadConfig{"server error", 500, "", false},
                       BadConfig{"not JSON", 200, "<html>", false},
                       BadConfig{"no servers", 200, R"({"release": "a", "review": "b"})", false},
-                      BadConfig{"no keys", 200, R"({"servers": {"a": {"host": "x"}}})", false}));
+                      BadConfig{"no keys", 200, R"({"servers": {"a": {"host": "x"}}})", false},
+                      // Readable, but past the size the configuration's request takes.
+                      BadConfig{"past its size, declared", 200, kSmallConfig, false, 2048},
+                      BadConfig{"past its size, chunked", 200, kSmallConfig, false, 2048,
+                                TestHttpReply::Framing::Chunked},
+                      BadConfig{"past its size, to the close", 200, kSmallConfig, false, 1024,
+                                TestHttpReply::Framing::ToClose}));
 
 TEST_F(StartupTest, QuitOnTheConfigurationBoxEndsTheApplication) {
     SetConfig("not json");
@@ -154,6 +170,41 @@ TEST_F(StartupTest, ANewerPackageIsOfferedInsteadOfTheLogin) {
     Frames(30);
     EXPECT_TRUE(Requests("/api/jump_server").empty()) << "no automatic login";
 }
+
+// The newer package's address comes from the web host: its confirm opens it only when it
+// is a web link; the application quits either way, as the box promised.
+struct PackageLink {
+    const char* what;
+    const char* url;
+    bool opens;
+};
+
+void PrintTo(const PackageLink& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class PackageLinkTest : public StartupTest, public ::testing::WithParamInterface<PackageLink> {};
+
+TEST_P(PackageLinkTest, ConfirmOpensOnlyAWebLink) {
+    const PackageLink c = GetParam();
+    SetConfig(R"({"servers": {"dice_1": {"host": "ws://127.0.0.1:1/"}}, "release": "dice_1",
+        "package": {"com.bramil.diceboard": {"version": "1.0.10", "url": ")" +
+              std::string(c.url) + R"("}}})");
+    Boot([](auto& settings) { settings.SetInt("loginFlag", 1); });
+    ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr && Box() != nullptr; }));
+    platform::app::UrlOpener::Clear();
+    ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(Box()->box->confirmBtn->self));
+    EXPECT_EQ(platform::app::UrlOpener::opened(),
+              c.opens ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+    EXPECT_EQ(log.Contains(std::string("[app] refused to open ") + c.url), !c.opens);
+    EXPECT_TRUE(platform::app::Application::Instance().isQuitRequested());
+    platform::app::UrlOpener::Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, PackageLinkTest,
+                         ::testing::Values(PackageLink{"web", "https://example.org/p", true},
+                                           PackageLink{"file", "file:///etc/passwd", false},
+                                           PackageLink{"script", "javascript:alert(1)", false}));
 
 }  // namespace
 }  // namespace diceboard::e2e

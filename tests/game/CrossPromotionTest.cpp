@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 
 #include "PlayerWorld.h"
 #include "game/ads/VideoManager.h"
@@ -41,14 +42,23 @@ class WebHostTest : public PlayerWorld {
         ServerDefine::SetHost(server->HttpUrl(""));
         server->Route("POST", "/api/okspin", [this](const TestHttpRequest&) {
             std::lock_guard lock(mutex_);
+            if (flagReplyFramed_) {
+                return *flagReplyFramed_;
+            }
             return TestHttpReply{200, flagReply_, "application/json"};
         });
         server->Route("POST", "/api/logo_page", [this](const TestHttpRequest&) {
             std::lock_guard lock(mutex_);
-            return TestHttpReply{200, logoReply_, "application/json"};
+            return logoReply_;
         });
         server->Route("GET", "/pic.png", [](const TestHttpRequest&) {
             return TestHttpReply{200, "png", "image/png"};
+        });
+        // A picture of 2 MiB.
+        server->Route("GET", "/huge.png", [](const TestHttpRequest&) {
+            auto reply = TestHttpReply::Padded("png", std::string(1024, 'p'), 2048);
+            reply.content_type = "image/png";
+            return reply;
         });
         platform::app::UrlOpener::Clear();
     }
@@ -63,10 +73,28 @@ class WebHostTest : public PlayerWorld {
     void FlagReply(std::string text) {
         std::lock_guard lock(mutex_);
         flagReply_ = std::move(text);
+        flagReplyFramed_.reset();
     }
     void LogoReply(std::string text) {
+        LogoReply(TestHttpReply{200, std::move(text), "application/json"});
+    }
+    void LogoReply(TestHttpReply reply) {
         std::lock_guard lock(mutex_);
-        logoReply_ = std::move(text);
+        logoReply_ = std::move(reply);
+    }
+    void FlagReply(TestHttpReply reply) {
+        std::lock_guard lock(mutex_);
+        flagReplyFramed_ = std::move(reply);
+    }
+    // Asks for the page and waits until its answer has been dealt with: refused by its
+    // size, refused by the reader, or found to hold no promotion.
+    void AskForPageAndWaitForItsEnd() {
+        auto ended = [this] {
+            return log.Count("[http] refused") + log.Count("cross-promotion reply");
+        };
+        const int before = ended();
+        PlayerManager::Instance().ShowLogoPanel();
+        ASSERT_TRUE(::diceboard::testing::PollUntil([&] { return ended() > before; }));
     }
     std::vector<TestHttpRequest> Requests(std::string_view path) const {
         std::vector<TestHttpRequest> out;
@@ -154,7 +182,8 @@ class WebHostTest : public PlayerWorld {
   private:
     std::mutex mutex_;
     std::string flagReply_ = "{}";
-    std::string logoReply_ = "{}";
+    std::optional<TestHttpReply> flagReplyFramed_;
+    TestHttpReply logoReply_{200, "{}", "application/json"};
     std::string previousHost_;
 };
 
@@ -317,6 +346,154 @@ TEST_F(WebHostTest, OnlyAWholePromotionRecordOpensTheWindow) {
         EXPECT_EQ(Promotion(), nullptr);
     }
     EXPECT_THAT(LogoReports(), IsEmpty());
+}
+
+std::string Nested(int levels, const char* open, const char* close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        text += open;
+    }
+    text += "0";
+    for (int i = 0; i < levels; ++i) {
+        text += close;
+    }
+    return text;
+}
+
+// A reply the web host may send at will: too deep, too large, too many values, or with a
+// nested value where a text belongs. None may end the client, and none opens a window.
+TEST_F(WebHostTest, AHostileCrossPromotionReplyOpensNothingAndTheClientGoesOn) {
+    using Framing = TestHttpReply::Framing;
+    Entry("1");
+    LogoSwitch(1);
+    const std::string whole = R"("logo": "a", "link": "https://store.example/app", "id": 3)";
+    auto json = [](std::string text) { return TestHttpReply{200, std::move(text)}; };
+    std::string values = "[0";
+    for (int i = 0; i < 300; ++i) {
+        values += ",0";
+    }
+    values += "]";
+    struct Case {
+        const char* name;
+        TestHttpReply reply;
+    };
+    const Case cases[] = {
+        {"a member holding arrays 200,000 deep",
+         json(R"({"logo": {)" + whole + R"(, "n": )" + Nested(200000, "[", "]") + "}}")},
+        {"arrays 5,000 deep, within the reply's size",
+         json(R"({"logo": {)" + whole + R"(, "n": )" + Nested(5000, "[", "]") + "}}")},
+        {"a member nested past the reader's depth",
+         json(R"({"logo": {)" + whole + R"(}, "more": )" + Nested(20, "[", "]") + "}")},
+        {"more values than the reader takes",
+         json(R"({"logo": {)" + whole + R"(}, "more": )" + values + "}")},
+        {"the link as an array", json(R"({"logo": {"logo": "a", "link": ["https://x/"], "id": 3}})")},
+        {"the id as an object", json(R"({"logo": {"logo": "a", "link": "https://x/", "id": {"v": 3}}})")},
+        {"a whole record padded past the size, declared",
+         TestHttpReply::Padded("{" + std::string(R"("logo": {)") + whole + "}}",
+                               std::string(1024, ' '), 1024)},
+        {"a whole record padded past the size, chunked",
+         TestHttpReply::Padded("{" + std::string(R"("logo": {)") + whole + "}}",
+                               std::string(1024, ' '), 66 * 1024, Framing::Chunked)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogoReply(c.reply);
+        AskForPageAndWaitForItsEnd();
+        EXPECT_EQ(Promotion(), nullptr);
+        if (auto window = Promotion()) {
+            window->OnClickClose();
+        }
+    }
+    EXPECT_THAT(LogoReports(), IsEmpty());
+    EXPECT_THAT(platform::app::UrlOpener::opened(), IsEmpty());
+    EXPECT_TRUE(log.Contains("more than the 16384 bytes this request takes"));
+    EXPECT_TRUE(log.Contains("the cross-promotion reply cannot be read: nested more than 8 deep"));
+    EXPECT_TRUE(log.Contains("the cross-promotion reply cannot be read: more than 256 values"));
+
+    // And the page goes on working.
+    LogoReply(Promotion(server->HttpUrl("/pic.png")));
+    AskForPage();
+    EXPECT_NE(Promotion(), nullptr);
+}
+
+// The icon-advert flag reply is a record of a few bytes: one of 66 MB, whether its length
+// is declared or it comes in chunks, is refused before it is read and changes nothing.
+TEST_F(WebHostTest, AnIconAdvertFlagReplyPastItsSizeIsRefusedUnread) {
+    using Framing = TestHttpReply::Framing;
+    const std::string reply = R"({"data": {"first_order": 1, "video_limit": 7}})";
+    const std::string kilobyte(1024, ' ');
+    for (Framing framing : {Framing::Length, Framing::Chunked}) {
+        SCOPED_TRACE(framing == Framing::Length ? "declared" : "chunked");
+        PlayerManager::Instance().IconAdFlag = 0;
+        PlayerManager::Instance().IconAdVideoNum = 20;
+        FlagReply(TestHttpReply::Padded(reply, kilobyte, 66 * 1024, framing));
+        const int refused = log.Count("[http] refused");
+        const int read = log.Count("icon advert flag:");
+        Send([] {
+            PLAYERINFO_SC_PROTO profile;
+            profile.set_player_id(kPlayerId);
+            return profile;
+        }());
+        ASSERT_TRUE(::diceboard::testing::PollUntil(
+            [&] { return log.Count("[http] refused") > refused; }));
+        EXPECT_TRUE(log.Contains("more than the 4096 bytes this request takes"));
+        EXPECT_EQ(log.Count("icon advert flag:"), read) << "nothing of it is read or logged";
+        EXPECT_EQ(PlayerManager::Instance().IconAdFlag, 0);
+        EXPECT_EQ(PlayerManager::Instance().IconAdVideoNum, 20);
+    }
+    // Within its size the same record is read.
+    FlagReply(reply);
+    Profile();
+    EXPECT_EQ(PlayerManager::Instance().IconAdFlag, 1);
+    EXPECT_EQ(PlayerManager::Instance().IconAdVideoNum, 7);
+}
+
+// The promotion's link and picture come from the web host: a link is opened, and a picture
+// fetched, only over http or https, and a picture only up to its size.
+TEST_F(WebHostTest, APromotionOpensOnlyWebLinksAndLoadsOnlyWebPicturesOfTheirSize) {
+    Entry("1");
+    LogoSwitch(1);
+    struct Case {
+        const char* name;
+        std::string picture;
+        std::string link;
+        bool pictureLoads;
+        bool linkOpens;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"web picture and link", server->HttpUrl("/pic.png"), "https://store.example/app", true,
+         true, "LoadHead Success"},
+        {"files", "file:///etc/passwd", "file:///etc/passwd", false, false,
+         "LoadHead refused file:///etc/passwd"},
+        {"other schemes", "gopher://127.0.0.1/x", "intent://x#Intent;end", false, false,
+         "LoadHead refused gopher://"},
+        {"a picture past its size", server->HttpUrl("/huge.png"), "javascript:alert(1)", false,
+         false, "more than the 1048576 bytes this request takes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::app::UrlOpener::Clear();
+        const auto pictures = Requests("/pic.png").size() + Requests("/huge.png").size();
+        std::string text = R"({"logo": {"logo": "PIC", "link": "LINK", "id": 5}})";
+        text.replace(text.find("PIC"), 3, c.picture);
+        text.replace(text.find("LINK"), 4, c.link);
+        LogoReply(text);
+        const int lines = log.Count(c.logLine);
+        AskForPage();
+        auto window = Promotion();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(::diceboard::testing::PollUntil(
+            [&] { return log.Count(c.logLine) > lines; }));
+        EXPECT_EQ(window->iconLoader->texture() != nullptr, c.pictureLoads);
+        const bool fetched = Requests("/pic.png").size() + Requests("/huge.png").size() > pictures;
+        EXPECT_EQ(fetched, c.picture.starts_with("http"));
+
+        ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(window->installBtn->self));
+        EXPECT_EQ(platform::app::UrlOpener::opened().size(), c.linkOpens ? 1U : 0U);
+        EXPECT_EQ(log.Contains("[app] refused to open " + c.link), !c.linkOpens);
+        window->OnClickClose();
+    }
 }
 
 TEST_F(WebHostTest, TheRatingWindowsStoreButtonClosesItOnce) {

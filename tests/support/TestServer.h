@@ -64,6 +64,28 @@ struct TestHttpReply {
     std::string content_type = "text/plain";
     // Read the request, never answer (for time-outs).
     bool no_reply = false;
+    // How the body is framed: a declared Content-Length, chunked (`body` one chunk, each
+    // copy of the filler another), or neither, the body running to the end of the
+    // connection.
+    enum class Framing { Length, Chunked, ToClose };
+    Framing framing = Framing::Length;
+    // After `body`, `filler` written this many times over, copy by copy, so that a huge
+    // reply costs the server no memory; the server stops when the client goes away.
+    std::string filler;
+    std::uint64_t filler_count = 0;
+    // With Framing::Length: the length declared, when not the body's (a header that
+    // promises more than follows).
+    std::optional<std::uint64_t> declared_length;
+
+    // `body` followed by `count` copies of `filler`, framed so.
+    static TestHttpReply Padded(std::string body, std::string filler, std::uint64_t count,
+                                Framing framing = Framing::Length) {
+        TestHttpReply reply{200, std::move(body), "application/json"};
+        reply.filler = std::move(filler);
+        reply.filler_count = count;
+        reply.framing = framing;
+        return reply;
+    }
 
     static TestHttpReply NoReply() {
         TestHttpReply reply;

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <exception>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "common/Hex.h"
@@ -201,6 +202,41 @@ void Refuse(TestServer::State& state, Stream& stream, const http::request<http::
     http::write(stream, response, ec);
 }
 
+// A reply written by hand, piece by piece, then the connection ends.
+template <class Stream>
+void WriteFramed(Stream& stream, unsigned version, const TestHttpReply& reply) {
+    using Framing = TestHttpReply::Framing;
+    std::string head = "HTTP/" + std::to_string(version / 10) + "." +
+                       std::to_string(version % 10) + " " + std::to_string(reply.status) +
+                       " OK\r\nContent-Type: " + reply.content_type + "\r\nConnection: close\r\n";
+    if (reply.framing == Framing::Chunked) {
+        head += "Transfer-Encoding: chunked\r\n";
+    } else if (reply.framing == Framing::Length) {
+        head += "Content-Length: " +
+                std::to_string(reply.declared_length.value_or(
+                    reply.body.size() + reply.filler.size() * reply.filler_count)) +
+                "\r\n";
+    }
+    head += "\r\n";
+    auto framed = [&](const std::string& piece) {
+        if (reply.framing != Framing::Chunked || piece.empty()) {
+            return piece;
+        }
+        std::ostringstream size;
+        size << std::hex << piece.size();
+        return size.str() + "\r\n" + piece + "\r\n";
+    };
+    boost::system::error_code ec;
+    boost::asio::write(stream, boost::asio::buffer(head + framed(reply.body)), ec);
+    const std::string filler = framed(reply.filler);
+    for (std::uint64_t i = 0; i < reply.filler_count && !ec && !filler.empty(); ++i) {
+        boost::asio::write(stream, boost::asio::buffer(filler), ec);
+    }
+    if (!ec && reply.framing == Framing::Chunked) {
+        boost::asio::write(stream, boost::asio::buffer(std::string_view("0\r\n\r\n")), ec);
+    }
+}
+
 template <class Stream>
 void ServeHttp(TestServer::State& state, ServerConnection& connection, Stream& stream,
                boost::asio::ip::tcp::socket& socket) {
@@ -267,6 +303,11 @@ void ServeHttp(TestServer::State& state, ServerConnection& connection, Stream& s
         }
         if (reply.no_reply) {
             Hold(stream);
+            return;
+        }
+        if (reply.framing != TestHttpReply::Framing::Length || reply.filler_count != 0 ||
+            reply.declared_length) {
+            WriteFramed(stream, message.version(), reply);
             return;
         }
         http::response<http::string_body> response;

@@ -1,6 +1,5 @@
 // The player manager's two requests to the game's web host: the icon-advert flag and the
 // cross-promotion page.
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "game/GameManager.h"
 #include "shell/ServerDefine.h"
 #include "shell/ServerIndex.h"
+#include "shell/WebJson.h"
 #include "ui/PanelManager.h"
 #include "views/Diversion/FUIDiversion.h"
 #include "windows/features/UIDiversion.h"
@@ -18,54 +18,55 @@ namespace diceboard {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = WebJson::Json;
 namespace http = platform::http;
 
 constexpr const char* kIconAdPath = "/api/okspin";
 constexpr const char* kLogoPagePath = "/api/logo_page";
-// Replies nested deeper than this are not read.
-constexpr int kMaxDepth = 8;
+// Both replies are small records; a larger one is refused before it is read.
+constexpr WebJsonLimits kIconAdReply{4 * 1024, 8, 256};
+constexpr WebJsonLimits kLogoPageReply{16 * 1024, 8, 256};
 
-// A value's text form, as the server configuration's values are read.
-std::string TextOf(const Json& value) {
-    if (value.is_string()) {
-        return value.get<std::string>();
-    }
-    if (value.is_null()) {
-        return {};
-    }
-    if (value.is_boolean()) {
-        return value.get<bool>() ? "True" : "False";
-    }
-    return value.dump();
+http::HttpOptions Bounded(const WebJsonLimits& limits) {
+    http::HttpOptions options;
+    options.max_body = limits.bytes;
+    return options;
 }
 
-std::shared_ptr<const ServerTable> ToTable(const Json& object, int depth) {
-    auto table = std::make_shared<ServerTable>();
-    for (const auto& [key, value] : object.items()) {
-        if (value.is_object() && depth < kMaxDepth) {
-            table->Set(key, ToTable(value, depth + 1));
-        } else {
-            table->Set(key, TextOf(value));
-        }
-    }
-    return table;
-}
-
-// The member read as a 32-bit integer through its text form; none when it is missing or
-// does not read as one.
-std::optional<int> IntMember(const Json& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || found->is_object() || found->is_array()) {
+// The reply read within its bounds; none, with a log line naming the bound or the fault,
+// when it cannot be (the reply itself is not written out).
+std::optional<Json> ReadReply(const std::string& body, const WebJsonLimits& limits,
+                              const char* what) {
+    try {
+        return WebJson::Parse(body, limits);
+    } catch (const WebJsonError& e) {
+        platform::Log::Warningf("[PlayerManager] the {} reply cannot be read: {}", what, e.what());
         return std::nullopt;
     }
-    return ServerTable::ParseInt(TextOf(*found));
 }
 
-// The window reads these three members of the record.
+// The member read as a 32-bit integer through its text form; none when it is missing,
+// not a scalar or does not read as one.
+std::optional<int> IntMember(const Json& object, const char* key) {
+    auto found = object.find(key);
+    if (found == object.end()) {
+        return std::nullopt;
+    }
+    auto text = WebJson::TextOf(*found);
+    return text ? ServerTable::ParseInt(*text) : std::nullopt;
+}
+
+// The window reads these three members of the record, each a plain value.
 bool IsPromotion(const std::shared_ptr<const ServerTable>& record) {
-    return record != nullptr && record->Contains("logo") && record->Contains("link") &&
-           record->Contains("id");
+    if (record == nullptr) {
+        return false;
+    }
+    for (const char* key : {"logo", "link", "id"}) {
+        if (!record->Contains(key) || record->Table(key) != nullptr) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -78,7 +79,8 @@ void PlayerManager::GetIconAdFlag() {
                                [](const http::HttpRequest& request,
                                   const http::HttpResponse& response) {
                                    Instance().GetIconAdFlagBacK(request, response);
-                               });
+                               },
+                               Bounded(kIconAdReply));
 }
 
 void PlayerManager::GetIconAdFlagBacK(const http::HttpRequest& /*request*/,
@@ -87,10 +89,11 @@ void PlayerManager::GetIconAdFlagBacK(const http::HttpRequest& /*request*/,
         return;
     }
     platform::Log::Info("[PlayerManager] icon advert flag: " + response.body);
-    const Json reply = Json::parse(response.body, nullptr, false);
-    if (!reply.is_object()) {
+    const auto parsed = ReadReply(response.body, kIconAdReply, "icon advert flag");
+    if (!parsed || !parsed->is_object()) {
         return;
     }
+    const Json& reply = *parsed;
     auto data = reply.find("data");
     if (data == reply.end() || !data->is_object()) {
         return;
@@ -120,7 +123,8 @@ void PlayerManager::ShowLogoPanel() {
         {{"packName", platform::app::Application::Instance().identifier()}}, {},
         [](const http::HttpRequest& request, const http::HttpResponse& response) {
             Instance().OnGetLogoInfoCall(request, response);
-        });
+        },
+        Bounded(kLogoPageReply));
 }
 
 void PlayerManager::OnGetLogoInfoCall(const http::HttpRequest& /*request*/,
@@ -128,12 +132,12 @@ void PlayerManager::OnGetLogoInfoCall(const http::HttpRequest& /*request*/,
     if (!response.Replied()) {
         return;
     }
-    const Json reply = Json::parse(response.body, nullptr, false);
-    if (!reply.is_object()) {
+    const auto parsed = ReadReply(response.body, kLogoPageReply, "cross-promotion");
+    if (!parsed || !parsed->is_object()) {
         return;
     }
-    auto logo = reply.find("logo");
-    logoInfo = logo != reply.end() && logo->is_object() ? ToTable(*logo, 1) : nullptr;
+    auto logo = parsed->find("logo");
+    logoInfo = logo != parsed->end() && logo->is_object() ? WebJson::ToTable(*logo) : nullptr;
     // A record without its picture, link and id would open an empty window that reports
     // promotion 0.
     if (!IsPromotion(logoInfo)) {

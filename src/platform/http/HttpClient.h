@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,13 @@ struct HttpOptions {
     std::chrono::milliseconds timeout{30000};
     // A CA trusted besides the system store; empty for TlsSettings::ExtraCaFile().
     std::string ca_file;
+    // The largest reply body taken, in bytes: a reply that declares a longer one is
+    // refused at its header, and one that runs past it (chunked, or read to the end of
+    // the connection) when it does. Either is logged and delivered as a failure, so no
+    // more than this is ever held. Each request states what it expects.
+    std::size_t max_body = kDefaultMaxBody;
+
+    static constexpr std::size_t kDefaultMaxBody = 64 * 1024;
 };
 
 // HTTP/1.1 client on the main event loop: http:// and https:// (certificate and

@@ -13,14 +13,18 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "platform/app/IoAsio.h"
+#include "platform/core/Log.h"
 #include "platform/http/HttpExchange.h"
 
 namespace diceboard::platform::http {
@@ -113,16 +117,58 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer<Kind>> {
                                 });
     }
 
+    // The header first, with its declared length checked here: the parser checks a
+    // declared length only against the limit in force when the header ends, and never
+    // again while that body arrives. The body is then read under the parser's limit,
+    // which bounds the chunked and the read-to-close forms as they arrive.
     void ReadReply() {
-        parser_.body_limit(64u * 1024u * 1024u);
+        // No limit while the header is read (an empty limit would refuse every length).
+        parser_.body_limit(std::numeric_limits<std::uint64_t>::max());
         auto self = this->shared_from_this();
-        boost::beast::http::async_read(stream_, buffer_, parser_,
-                                       [self](boost::system::error_code ec, std::size_t) {
-                                           if (self->Stopped(ec, "no valid reply")) {
-                                               return;
-                                           }
-                                           self->OnReply();
-                                       });
+        boost::beast::http::async_read_header(
+            stream_, buffer_, parser_, [self](boost::system::error_code ec, std::size_t) {
+                if (self->TooLarge(ec) || self->Stopped(ec, "no valid reply")) {
+                    return;
+                }
+                if (auto declared = self->parser_.content_length();
+                    declared && *declared > self->options_.max_body) {
+                    self->Refuse("declares " + std::to_string(*declared) + " bytes");
+                    return;
+                }
+                self->parser_.body_limit(static_cast<std::uint64_t>(self->options_.max_body));
+                self->ReadBody();
+            });
+    }
+
+    void ReadBody() {
+        auto self = this->shared_from_this();
+        boost::beast::http::async_read(
+            stream_, buffer_, parser_, [self](boost::system::error_code ec, std::size_t) {
+                if (self->TooLarge(ec) || self->Stopped(ec, "no valid reply")) {
+                    return;
+                }
+                if (self->parser_.get().body().size() > self->options_.max_body) {
+                    self->Refuse("runs past its bound");
+                    return;
+                }
+                self->OnReply();
+            });
+    }
+
+    bool TooLarge(boost::system::error_code ec) {
+        if (done_ || timed_out_ || ec != boost::beast::http::error::body_limit) {
+            return false;
+        }
+        Refuse("runs past its bound");
+        return true;
+    }
+
+    void Refuse(const std::string& what) {
+        std::string error = "the reply from " + url_.HostHeader() + " " + what +
+                            ", more than the " + std::to_string(options_.max_body) +
+                            " bytes this request takes";
+        Log::Warning("[http] refused: " + error);
+        Finish(0, std::move(error));
     }
 
     void OnReply() {

@@ -223,6 +223,82 @@ TEST(HttpClientTest, AThrowingCallbackIsLoggedNotPropagated) {
     EXPECT_TRUE(log.Contains("handler broke"));
 }
 
+// Each request takes replies up to its own bound, however the reply is framed; past it
+// the reply is refused at its header when it declares its length, else as soon as the
+// bound is passed, and the refusal is logged. None of the server's 64 MiB is kept.
+TEST(HttpClientTest, AReplyPastTheRequestsBoundIsRefusedHoweverItIsFramed) {
+    using Framing = TestHttpReply::Framing;
+    constexpr std::size_t kBound = 4096;
+    constexpr std::uint64_t kHuge = 64 * 1024;  // copies of 1 KiB: 64 MiB
+    const std::string kilobyte(1024, 'x');
+    struct Case {
+        const char* name;
+        TestHttpReply reply;
+        const char* refusal;  // nullptr: the reply is taken whole
+    };
+    auto declaring = [](std::uint64_t length) {
+        TestHttpReply reply{200, "short"};
+        reply.declared_length = length;
+        return reply;
+    };
+    const Case cases[] = {
+        {"declared, at the bound", TestHttpReply::Padded("", kilobyte, 4), nullptr},
+        {"chunked, at the bound", TestHttpReply::Padded("", kilobyte, 4, Framing::Chunked),
+         nullptr},
+        {"to the close, at the bound", TestHttpReply::Padded("", kilobyte, 4, Framing::ToClose),
+         nullptr},
+        {"declared, one byte past", TestHttpReply::Padded("!", kilobyte, 4), "declares 4097 bytes"},
+        {"declared, huge", TestHttpReply::Padded("", kilobyte, kHuge), "declares 67108864 bytes"},
+        {"declared huge, nothing sent", declaring(std::uint64_t{1} << 40),
+         "declares 1099511627776 bytes"},
+        {"chunked, huge", TestHttpReply::Padded("", kilobyte, kHuge, Framing::Chunked),
+         "runs past its bound"},
+        {"to the close, huge", TestHttpReply::Padded("", kilobyte, kHuge, Framing::ToClose),
+         "runs past its bound"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestServer server;
+        server.Route("GET", "/big", [&](const TestHttpRequest&) { return c.reply; });
+        platform::LogCapture log;
+        Outcome outcome;
+        HttpOptions options;
+        options.max_body = kBound;
+        HttpClient::Get(server.HttpUrl("/big"), {}, outcome.Callback(), options);
+        ASSERT_TRUE(PollUntil([&] { return outcome.Arrived(); }));
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(outcome.response->Replied()) << outcome.response->error;
+            EXPECT_EQ(outcome.response->body.size(), kBound);
+            EXPECT_FALSE(log.Contains("refused"));
+            continue;
+        }
+        EXPECT_FALSE(outcome.response->Replied());
+        EXPECT_EQ(outcome.response->status, 0);
+        EXPECT_EQ(outcome.response->body, "");
+        EXPECT_THAT(outcome.response->error, HasSubstr(c.refusal));
+        EXPECT_THAT(outcome.response->error, HasSubstr("4096 bytes this request takes"));
+        EXPECT_TRUE(log.Contains("[http] refused"));
+    }
+}
+
+TEST(HttpClientTest, WithoutABoundOfItsOwnARequestTakesTheDefault) {
+    TestServer server;
+    const std::string kilobyte(1024, 'x');
+    server.Route("GET", "/at", [&](const TestHttpRequest&) {
+        return TestHttpReply::Padded("", kilobyte, HttpOptions::kDefaultMaxBody / 1024);
+    });
+    server.Route("GET", "/past", [&](const TestHttpRequest&) {
+        return TestHttpReply::Padded("!", kilobyte, HttpOptions::kDefaultMaxBody / 1024);
+    });
+    Outcome at;
+    Outcome past;
+    HttpClient::Get(server.HttpUrl("/at"), {}, at.Callback());
+    HttpClient::Get(server.HttpUrl("/past"), {}, past.Callback());
+    ASSERT_TRUE(PollUntil([&] { return at.Arrived() && past.Arrived(); }));
+    EXPECT_EQ(at.response->body.size(), HttpOptions::kDefaultMaxBody);
+    EXPECT_THAT(past.response->error, HasSubstr("declares"));
+}
+
 struct TlsCase {
     TestServer::Tls tls;
     bool trust_test_ca;
