@@ -150,8 +150,9 @@ bool StoredSettings::Store(std::string_view key, Value value) {
     } else {
         it = values_.emplace(std::string(key), std::move(value)).first;
     }
-    if (Write() != WriteResult::TooLarge) {
-        return true;  // kept in memory even when the disk failed: a later save may do
+    const WriteResult result = Write();
+    if (result != WriteResult::TooLarge) {
+        return result == WriteResult::Saved;  // kept for the run when the disk failed
     }
     // A value that cannot be saved is refused, so that it does not make every later
     // save of the run fail as well.

@@ -42,9 +42,9 @@ class StoredSettings {
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
     // The value, or `defaultValue` when the key is missing or holds an integer.
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
-    // Store the value and save. A value that would take the file past kMaxFileBytes is
-    // refused (logged, false): the key keeps its earlier value, and later saves go on.
-    // A save that fails otherwise keeps the value for this run (logged, still true).
+    // Store the value and save; true when saved. A value that would take the file past
+    // kMaxFileBytes is refused (logged): the key keeps its earlier value, and later saves
+    // go on. When the save fails otherwise (logged), the value stays for this run.
     bool SetInt(std::string_view key, std::int32_t value);
     bool SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
