@@ -49,7 +49,8 @@ const Flag kFlags[] = {
      [](BootOptions& o, std::string&, const std::string& v) { o.webHost = v; }},
     {"--data-dir", "DICEBOARD_DATA_DIR", "DIR",
      "stored settings and analytics records, one client at a time (default: "
-     "$XDG_DATA_HOME/diceboard, else ~/.local/share/diceboard; created when missing)",
+     "$XDG_DATA_HOME/diceboard, else ~/.local/share/diceboard; created owner-only when "
+     "missing; refused when another user owns it or group or others may write it)",
      [](BootOptions& o, std::string&, const std::string& v) {
          o.dataDir = v;
          dataDirSet = true;
