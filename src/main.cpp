@@ -4,7 +4,8 @@
 // test screen instead of the game.
 //
 // Exit status: 0 after a quit, 1 when the data directory cannot be taken (another
-// client holds it) or the boot fails, 2 for a bad option.
+// client holds it) or the boot fails, 2 for a bad option or a data directory that
+// another user owns or that group or others may write.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +49,8 @@ const Flag kFlags[] = {
      [](BootOptions& o, std::string&, const std::string& v) { o.webHost = v; }},
     {"--data-dir", "DICEBOARD_DATA_DIR", "DIR",
      "stored settings and analytics records, one client at a time (default: "
-     "$XDG_DATA_HOME/diceboard, else ~/.local/share/diceboard; created when missing)",
+     "$XDG_DATA_HOME/diceboard, else ~/.local/share/diceboard; created owner-only when "
+     "missing; refused when another user owns it or group or others may write it)",
      [](BootOptions& o, std::string&, const std::string& v) {
          o.dataDir = v;
          dataDirSet = true;
@@ -200,7 +202,8 @@ int main(int argc, char** argv) {
     diceboard::platform::settings::DataDirectory dataDir;
     if (!dataDir.Claim(options.dataDir)) {
         std::fprintf(stderr, "diceboard: %s\n", dataDir.error().c_str());
-        return 1;
+        // A folder others may write is the user's setting to mend, like a bad option.
+        return dataDir.unsafe() ? 2 : 1;
     }
     diceboard::platform::Log::Info("[Boot] data directory: " + options.dataDir.string());
 

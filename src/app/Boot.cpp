@@ -6,6 +6,7 @@
 #include "net/ProtocolLookup.h"
 #include "platform/app/Application.h"
 #include "platform/app/InstallationId.h"
+#include "platform/app/LoginIdentity.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/TerminalText.h"
@@ -82,6 +83,20 @@ std::string CheckWebHost(std::string_view host) {
     return prefix + "not a usable URL";
 }
 
+// The account a nameless login of this installation already used, the prefix and its
+// invite code or device identifier: it stays the installation's account.
+std::string EarlierAccount(const std::string& deviceId) {
+    const auto& settings = platform::settings::StoredSettings::Instance();
+    const std::string stored = settings.GetString("openid");
+    const std::string prefix = platform::app::LoginIdentity::kPrefix;
+    for (const std::string& code : {settings.GetString("inviteCode"), deviceId}) {
+        if (!code.empty() && stored == prefix + code) {
+            return stored;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string CheckBootOptions(const BootOptions& options) {
@@ -114,18 +129,30 @@ bool Boot(const BootOptions& options) {
     auto& application = platform::app::Application::Instance();
     application.set_identifier(options.appId);
     application.set_version(options.appVersion);
+    application.set_persistentDataPath(options.dataDir);
+    auto& settings = platform::settings::StoredSettings::Instance();
+    settings.Open(options.dataDir / "settings.dat");
     // Without one given, the installation's own, so that two installations are two
     // players.
-    const std::string deviceId = options.deviceId.empty()
-                                     ? platform::app::InstallationId::LoadOrCreate(options.dataDir)
-                                     : options.deviceId;
+    std::string deviceId = options.deviceId;
+    if (deviceId.empty()) {
+        auto kept = platform::app::InstallationId::LoadOrCreate(options.dataDir);
+        if (!kept) {
+            return false;  // logged, naming the file
+        }
+        deviceId = *kept;
+    }
     application.set_deviceUniqueIdentifier(deviceId);
     application.set_deviceModel(options.deviceModel);
     // The plug-in's stand-in hands out this installation's code, as a phone's plug-in
     // does, not one code for every installation.
     switchOptions->inviteCode = deviceId;
-    application.set_persistentDataPath(options.dataDir);
-    platform::settings::StoredSettings::Instance().Open(options.dataDir / "settings.dat");
+    auto identity =
+        platform::app::LoginIdentity::LoadOrCreate(options.dataDir, EarlierAccount(deviceId));
+    if (!identity) {
+        return false;  // logged, naming the file
+    }
+    UILogin::installationAccount = std::move(*identity);
     platform::AssetManager::Instance().SetRoot(options.assetRoot);
     VostrelSDK::SetSubstituteOptions(*switchOptions);
     Startup::bundleKeySuffix = options.bundleKeySuffix;

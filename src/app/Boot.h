@@ -47,7 +47,8 @@ inline constexpr const char* kUpdateScene = "Update";
 inline constexpr const char* kLoginScene = "Login";
 inline constexpr const char* kMainScene = "Main";
 
-// False (logged) when an option is unusable (web host, SDK switch); nothing is started then.
+// False (logged) when an option is unusable (web host, SDK switch) or the data directory's
+// device identifier or login identity is there but cannot be read; nothing is started then.
 bool Boot(const BootOptions& options);
 
 // What the executable checks before it boots: the web host (http:// or https://, a host

@@ -23,6 +23,12 @@ class MyVostrelClientListener final : public VostrelClientListener {
 
     void onStuffTurnChanged(bool isOpen) override;
     void onInviteCode(const std::string& inviteCode) override;
+
+    // An invite code as the log shows it: its first four bytes (whole characters), and
+    // nothing of a code of eight bytes or fewer. An account
+    // made before the installation had a login identity of its own is the prefix and
+    // this code, so the whole code is never written to the log.
+    static std::string Masked(const std::string& inviteCode);
 };
 
 }  // namespace diceboard

@@ -1,6 +1,7 @@
 #include "sdk/StatSDK.h"
 
 #include <fmt/format.h>
+#include <openssl/evp.h>
 
 #include <cstdlib>
 #include <optional>
@@ -88,6 +89,23 @@ bool StatSDK::IsValidAppKey(std::string_view key) {
     return true;
 }
 
+std::string StatSDK::ProfileKey(std::string_view profileId) {
+    // Domain-separated, so that the key is no digest that another system keeps of the id.
+    const std::string input = "diceboard analytics profile\n" + std::string(profileId);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(input.data(), input.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+        return "unknown";  // never the id itself
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string key = "p";
+    for (unsigned int i = 0; i < 16 && i < length; ++i) {
+        key.push_back(kHex[digest[i] >> 4]);
+        key.push_back(kHex[digest[i] & 0xf]);
+    }
+    return key;
+}
+
 StatSDK::~StatSDK() = default;
 
 void StatSDK::Start() {
@@ -153,10 +171,11 @@ void StatSDK::OnMissionFailed(const std::string& missionName, const std::string&
 }
 
 void StatSDK::SetProfile(const std::string& profileId) {
-    auto account = client_->CreateAccount(profileId);
+    const std::string key = ProfileKey(profileId);
+    auto account = client_->CreateAccount(key);
     account->SetAccountType(AccountType::Registered);
     _profiles[profileId] = std::move(account);
-    Log::Info("[Stat] SetProfile: " + profileId);
+    Log::Info("[Stat] SetProfile: " + key);
 }
 
 void StatSDK::SetProfileName(const std::string& profileId, const std::string& profileName) {

@@ -46,10 +46,15 @@ class StatSDK : public platform::scene::Component {
     // "GooglePlay_" + the package id without "com.bramil.", dots turned into "_".
     static std::string Channel(std::string_view packageId);
     static bool IsValidAppKey(std::string_view key);
+    // The analytics account of a profile id (a login's account id): a one-way digest of
+    // it, so that the records and the log tell the players apart without holding what
+    // logs in as them. The same id gives the same key on every run.
+    static std::string ProfileKey(std::string_view profileId);
 
     StatSDK() = default;
     ~StatSDK() override;
 
+    // Keyed by the profile id the game gives; each account carries ProfileKey of it.
     std::map<std::string, std::shared_ptr<platform::analytics::AnalyticsAccount>> _profiles;
 
     void Event(const std::string& eventName);

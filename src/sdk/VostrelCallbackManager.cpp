@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "sdk/MyVostrelClientListener.h"
 #include "sdk/VostrelJson.h"
 #include "sdk/VostrelSDK.h"
 
@@ -146,7 +147,7 @@ void VostrelCallbackManager::onStuffTurnChanged(const std::string& args) {
 }
 
 void VostrelCallbackManager::onInviteCode(const std::string& args) {
-    LogMessage("onInviteCode", args);
+    LogMessage("onInviteCode", MyVostrelClientListener::Masked(args));
     clientData.inviteCode = args;
     if (clientListener) {
         clientListener->onInviteCode(args);

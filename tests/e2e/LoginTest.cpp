@@ -2,7 +2,9 @@
 // connection, login exchange, analytics; the cookie, error 11 and new-account variants.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "ClientWorld.h"
 
@@ -28,6 +30,13 @@ class LoginTest : public ClientWorld {
     }
     void ClickLogin() {
         ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(LoginWindow()->loginBtn->self));
+    }
+    // The installation's login identity, as its data directory keeps it.
+    std::string Identity() const {
+        std::ifstream in(dir / "login-id");
+        std::string line;
+        std::getline(in, line);
+        return line;
     }
 };
 
@@ -81,18 +90,19 @@ TEST_F(LoginTest, LoginButtonLeadsThroughKeyConnectionAndLoginToTheMainScreen) {
     auto logins = ClientFrames(IdOf<LOGIN_CS_PROTO>());
     ASSERT_EQ(logins.size(), 1u);
     auto login = logins[0].As<LOGIN_CS_PROTO>();
-    EXPECT_EQ(login.openid(), "KQZabc");
+    ASSERT_FALSE(Identity().empty());
+    EXPECT_EQ(login.openid(), Identity());
     EXPECT_TRUE(login.HasSid());
     EXPECT_EQ(login.sid(), "VAXO_RIDLE");
     EXPECT_EQ(login.platform(), "test");
     EXPECT_TRUE(login.HasCookie());
     EXPECT_EQ(login.cookie(), 0);
-    EXPECT_EQ(gm().openid, "KQZabc");
+    EXPECT_EQ(gm().openid, Identity());
 
     EXPECT_TRUE(StatEvent("Login_Enter"));
-    EXPECT_TRUE(log.Contains("SetProfile: KQZabc"));
+    EXPECT_TRUE(log.Contains("SetProfile: " + StatSDK::ProfileKey(Identity())));
     EXPECT_EQ(platform::settings::StoredSettings::Instance().GetInt("cookie"), 4242);
-    EXPECT_EQ(platform::settings::StoredSettings::Instance().GetString("openid"), "KQZabc");
+    EXPECT_EQ(platform::settings::StoredSettings::Instance().GetString("openid"), Identity());
     // Every package of the main scene loads; the main scene is set up behind the map
     // transition and the main window opens.
     ASSERT_TRUE(RunUntil([&] { return gm().MainState() && gm().transitionUnLock; }));
@@ -115,21 +125,116 @@ TEST_F(LoginTest, LoginButtonLeadsThroughKeyConnectionAndLoginToTheMainScreen) {
 
 TEST_F(LoginTest, ALoginWithoutATypedNameIsThisInstallationsOwnAccount) {
     // The invite code has not come yet (it comes 1.5 s after the plug-in starts, the login
-    // window opens at once): the installation's identifier stands in for it.
+    // window opens at once): the account is the installation's own all the same.
     server.SetScript(WsScript().ThenAnswer(LoginAnswerer(15, 0, true)));
     Boot([](platform::settings::StoredSettings& settings) { settings.SetInt("loginFlag", 1); });
     ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
-    EXPECT_EQ(LoginWindow()->accounts->openIdText->text(), "KQZdevice-1");
+    EXPECT_EQ(LoginWindow()->accounts->openIdText->text(), "") << "the secret is not shown";
     ClickLogin();
     ASSERT_TRUE(Settle([&] { return !ClientFrames(IdOf<LOGIN_CS_CREATEPLAYER_PROTO>()).empty(); }));
-    EXPECT_EQ(ClientFrames(IdOf<LOGIN_CS_PROTO>())[0].As<LOGIN_CS_PROTO>().openid(), "KQZdevice-1");
-    // The plug-in's code, when it comes, is the same installation's: the account stays.
+    EXPECT_EQ(ClientFrames(IdOf<LOGIN_CS_PROTO>())[0].As<LOGIN_CS_PROTO>().openid(), Identity());
+    // The plug-in's code, when it comes, changes nothing of the account.
     ASSERT_TRUE(RunUntil(
         [] { return !platform::settings::StoredSettings::Instance().GetString("inviteCode").empty(); },
         0.1));
     EXPECT_EQ(platform::settings::StoredSettings::Instance().GetString("inviteCode"), "device-1");
-    EXPECT_EQ(platform::settings::StoredSettings::Instance().GetString("openid"), "KQZdevice-1");
+    EXPECT_EQ(platform::settings::StoredSettings::Instance().GetString("openid"), Identity());
 }
+
+TEST_F(LoginTest, TheLoginIdentityGoesIntoTheLoginAndNowhereElse) {
+    server.SetScript(WsScript().ThenAnswer([](std::span<const std::uint8_t> bytes) {
+        std::vector<ByteString> out;
+        ClientFrame frame = DecodeClient(bytes);
+        if (frame.id == IdOf<LOGIN_CS_PROTO>()) {
+            out.push_back(LoginReply(15, 0));  // a new account: the player is created
+        } else if (frame.id == IdOf<LOGIN_CS_CREATEPLAYER_PROTO>()) {
+            out.push_back(LoginComplete());
+        } else if (frame.id == IdOf<FRAME_CS_HEART_BEAT_PROTO>()) {
+            out.push_back(HeartbeatReply());
+        }
+        return out;
+    }));
+    Boot([](platform::settings::StoredSettings& settings) { settings.SetInt("loginFlag", 1); });
+    ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
+    ClickLogin();
+    ASSERT_TRUE(Settle([&] { return StatEvent("BeginLoadUI"); }));
+    ASSERT_TRUE(RunUntil([&] { return gm().MainState(); }));
+    Frames(120);  // heartbeats and the analytics of the main scene
+
+    const std::string identity = Identity();
+    ASSERT_TRUE(identity.starts_with("KQZ")) << identity;
+    EXPECT_EQ(identity.find("device-1"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(dir / "login-id").permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    // Sent as the account of the login and of the player it creates...
+    EXPECT_EQ(ClientFrames(IdOf<LOGIN_CS_PROTO>())[0].As<LOGIN_CS_PROTO>().openid(), identity);
+    auto create =
+        ClientFrames(IdOf<LOGIN_CS_CREATEPLAYER_PROTO>())[0].As<LOGIN_CS_CREATEPLAYER_PROTO>();
+    EXPECT_EQ(create.openid(), identity);
+    // ...while the name others see and the device identifier stay public ones.
+    EXPECT_EQ(create.name(), "KQZdevice-1");
+    EXPECT_EQ(create.imei(), "device-1");
+    EXPECT_EQ(Requests("/api/jump_server")[0].Field("imei"), "device-1");
+    // Nowhere else: no other message, web request, log line or analytics record holds it.
+    const std::vector<std::uint8_t> needle(identity.begin(), identity.end());
+    for (const ClientFrame& frame : ClientFrames()) {
+        if (frame.id == IdOf<LOGIN_CS_PROTO>() || frame.id == IdOf<LOGIN_CS_CREATEPLAYER_PROTO>()) {
+            continue;
+        }
+        EXPECT_EQ(std::search(frame.body.begin(), frame.body.end(), needle.begin(), needle.end()),
+                  frame.body.end())
+            << "message " << frame.id;
+    }
+    for (const auto& request : server.Requests()) {
+        std::string all = request.target + "\n" + request.body;
+        for (const auto& [name, value] : request.headers) {
+            all += "\n" + name + ": " + value;
+        }
+        EXPECT_EQ(all.find(identity), std::string::npos) << all;
+    }
+    ASSERT_FALSE(log.Lines().empty());
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find(identity), std::string::npos) << line.text;
+    }
+    std::ifstream in(dir / "analytics.jsonl");
+    const std::string analytics((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+    EXPECT_NE(analytics.find(StatSDK::ProfileKey(identity)), std::string::npos);
+    EXPECT_EQ(analytics.find(identity), std::string::npos);
+    EXPECT_EQ(LoginWindow(), nullptr);
+}
+
+// What a data directory from before the login identity logs in with.
+struct EarlierAccountCase {
+    const char* storedOpenid;  // "" for none
+    bool isIdentity;           // the installation's own account, kept as its identity
+    const char* shown;         // in the account input
+};
+
+class LoginEarlierAccountTest : public LoginTest,
+                                public ::testing::WithParamInterface<EarlierAccountCase> {};
+
+TEST_P(LoginEarlierAccountTest, AnAccountAlreadyUsedStaysTheInstallationsAccount) {
+    const EarlierAccountCase c = GetParam();
+    if (*c.storedOpenid != '\0') {
+        platform::settings::StoredSettings(dir / "settings.dat").SetString("openid", c.storedOpenid);
+    }
+    server.SetScript(WsScript().ThenAnswer(LoginAnswerer(0, 5, true)));
+    BootToLoginWindow();
+    EXPECT_EQ(LoginWindow()->accounts->openIdText->text(), c.shown);
+    EXPECT_EQ(Identity() == c.storedOpenid, c.isIdentity) << Identity();
+    ClickLogin();
+    ASSERT_TRUE(Settle([&] { return !ClientFrames(IdOf<LOGIN_CS_PROTO>()).empty(); }));
+    const std::string sent = ClientFrames(IdOf<LOGIN_CS_PROTO>())[0].As<LOGIN_CS_PROTO>().openid();
+    EXPECT_EQ(sent, *c.storedOpenid != '\0' ? std::string(c.storedOpenid) : Identity());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredAccounts, LoginEarlierAccountTest,
+    ::testing::Values(EarlierAccountCase{"KQZdevice-1", true, ""},  // the nameless one of before
+                      EarlierAccountCase{"acc1", false, "acc1"},    // a typed one stays typed
+                      EarlierAccountCase{"", false, ""}));          // none: a new identity
 
 TEST_F(LoginTest, AnInstallationGivenNoDeviceIdLogsInUnderTheIdentifierItKeeps) {
     deviceId.clear();
@@ -144,8 +249,12 @@ TEST_F(LoginTest, AnInstallationGivenNoDeviceIdLogsInUnderTheIdentifierItKeeps) 
     ClickLogin();
     ASSERT_TRUE(Settle([&] { return !ClientFrames(IdOf<LOGIN_CS_CREATEPLAYER_PROTO>()).empty(); }));
     const auto login = ClientFrames(IdOf<LOGIN_CS_PROTO>())[0].As<LOGIN_CS_PROTO>();
-    EXPECT_EQ(login.openid(), "KQZ" + id);
+    EXPECT_EQ(login.openid(), Identity());
+    EXPECT_EQ(Identity().find(id), std::string::npos);
     EXPECT_EQ(Requests("/api/jump_server")[0].Field("imei"), id);
+    const auto create =
+        ClientFrames(IdOf<LOGIN_CS_CREATEPLAYER_PROTO>())[0].As<LOGIN_CS_CREATEPLAYER_PROTO>();
+    EXPECT_EQ(create.imei(), id);
 }
 
 TEST_F(LoginTest, NewAccountCreatesItsPlayer) {
@@ -155,8 +264,8 @@ TEST_F(LoginTest, NewAccountCreatesItsPlayer) {
     ASSERT_TRUE(Settle([&] { return !ClientFrames(IdOf<LOGIN_CS_CREATEPLAYER_PROTO>()).empty(); }));
     auto create =
         ClientFrames(IdOf<LOGIN_CS_CREATEPLAYER_PROTO>())[0].As<LOGIN_CS_CREATEPLAYER_PROTO>();
-    EXPECT_EQ(create.openid(), "KQZabc");
-    EXPECT_EQ(create.name(), "KQZabc");
+    EXPECT_EQ(create.openid(), Identity());
+    EXPECT_EQ(create.name(), "KQZabc");  // the prefix and the invite code, as before
     EXPECT_EQ(create.model(), "model-x");
     EXPECT_EQ(create.imei(), "device-1");
     EXPECT_EQ(create.system(), 1);

@@ -8,7 +8,8 @@
 #                     unreadable --input, /dev/zero as input
 #   start_checks      a bad web host (a space in its name, say) or asset root is refused
 #                     with status 2
-#   data_dir          the default data directory, and one client at a time on it
+#   data_dir          the default data directory, one client at a time on it, one that
+#                     others may write refused with status 2, links planted in it not followed
 #   corrupt_settings  an unreadable settings file is kept beside and the log names it
 #   waitfor           waitfor returns when the window shows, and fails past its limit
 #   devserver         the dev server's options, and its stop by signal only
@@ -210,6 +211,49 @@ case_data_dir() {
   # Released with its holder.
   run third --web-host "$closed" --data-dir "$work/data" --input "$work/quit"
   expect_status third 0
+
+  # A folder that others may write, or that another user owns, is refused by name before
+  # anything is written in it; the same folder made owner-writable is taken.
+  local mode
+  for mode in 777 770 1777; do
+    rm -rf "$work/shared"
+    mkdir -m "$mode" "$work/shared"
+    run shared --web-host "$closed" --data-dir "$work/shared" --input "$work/quit"
+    expect_status shared 2
+    expect_line shared err "diceboard: the data directory $work/shared may be written by group or others (mode $(printf '%04d' "$mode"))"
+    [ -z "$(ls -A "$work/shared")" ] || fail "the refused folder was written in" shared
+  done
+  chmod 755 "$work/shared"
+  if chown 4242 "$work/shared" 2>/dev/null; then
+    run foreign --web-host "$closed" --data-dir "$work/shared" --input "$work/quit"
+    expect_status foreign 2
+    expect_line foreign err "diceboard: the data directory $work/shared is not owned by this user (owner uid 4242)"
+    chown "$(id -u)" "$work/shared"
+  fi
+  run owned --web-host "$closed" --data-dir "$work/shared" --input "$work/quit"
+  expect_status owned 0
+
+  # Links planted under the names of the client's files: the user's files they point to
+  # are neither written nor re-moded, and the settings still work beside them.
+  rm -rf "$work/planted"
+  mkdir -m 700 "$work/planted"
+  printf "the user's own file\n" >"$work/victim"
+  chmod 644 "$work/victim"
+  local name
+  for name in analytics.jsonl settings.dat device-id.new settings.dat.corrupt; do
+    ln -s "$work/victim" "$work/planted/$name"
+  done
+  run planted --web-host "$closed" --data-dir "$work/planted" --input "$work/quit"
+  expect_status planted 0
+  [ "$(cat "$work/victim")" = "the user's own file" ] || fail "a planted link was written through" planted
+  [ "$(stat -c %a "$work/victim")" = 644 ] || fail "a planted link was re-moded through" planted
+  expect_line planted err "$work/planted/settings.dat cannot be read (a symbolic link); kept as $work/planted/settings.dat.corrupt"
+  [ ! -L "$work/planted/settings.dat" ] || fail "settings.dat is still the planted link" planted
+  for name in device-id login-id; do
+    [ -f "$work/planted/$name" ] && [ ! -L "$work/planted/$name" ] ||
+      fail "$name is not a file of the client's own" planted
+    [ "$(stat -c %a "$work/planted/$name")" = 600 ] || fail "$name is not owner-only" planted
+  done
 }
 
 case_corrupt_settings() {

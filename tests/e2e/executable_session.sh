@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A session against the dev server with its clock sped up: two installations that log in
-# without a typed name are two players, each under its own identifier; and while one of
-# them waits on the main screen, the dice that come back on the server's clock reach its
-# dice count without a new login.
+# without a typed name are two players, each under its own login identity, which nothing
+# the client prints or records holds; and while one of them waits on the main screen, the
+# dice that come back on the server's clock reach its dice count without a new login.
 # Usage: executable_session.sh DICEBOARD DEVSERVER
 set -euo pipefail
 client=$1
@@ -44,9 +44,19 @@ printf '%s\n' "$created" | grep -Eqv '^player created for KQZ[0-9a-f]{32}$' &&
 [ "$(printf '%s\n' "$created" | sort -u | grep -c .)" -eq 2 ] ||
   fail "both installations share one account: $created" server
 for name in first second; do
-  id=$(cat "$work/$name/device-id")
-  grep -q "player created for KQZ$id\$" "$work/server.err" ||
-    fail "the $name installation did not log in under its own identifier" server
+  identity=$(cat "$work/$name/login-id")
+  device=$(cat "$work/$name/device-id")
+  grep -q "player created for $identity\$" "$work/server.err" ||
+    fail "the $name installation did not log in under its own identity" server
+  case $identity in *"$device"*) fail "the $name identity holds its device identifier" "$name" ;; esac
+  [ "$(stat -c %a "$work/$name/login-id")" = 600 ] || fail "the $name login-id is not owner-only" "$name"
+  [ "$(stat -c %a "$work/$name/analytics.jsonl")" = 600 ] ||
+    fail "the $name analytics record is not owner-only" "$name"
+  # The secret is sent in the login only: nothing the client prints or records holds it.
+  for file in "$work/$name.out" "$work/$name.err" "$work/$name/analytics.jsonl"; do
+    ! grep -qF "$identity" "$file" || fail "$file holds the $name login identity" "$name"
+  done
+  grep -q '"profile_id"' "$work/$name/analytics.jsonl" || fail "no analytics profile" "$name"
 done
 
 # The dice count of the two dumps of the first installation: the later one is higher.

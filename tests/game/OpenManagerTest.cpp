@@ -1,8 +1,10 @@
 // Feature unlock: features open by tutorial step, by laps and by the cash-out activity's
 // time, their HUD elements follow, and a feature's window opens by itself once per
-// player name, remembered in the stored settings.
+// player, remembered in the stored settings.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "ActivityWorld.h"
 #include "messages/ORDER.h"
@@ -25,15 +27,22 @@ GuideDB Step(int id) {
 class OpenManagerTest : public ActivityWorld {
   protected:
     static OpenManager& Open() { return OpenManager::Instance(); }
-    // The player record arrives (its name keys the remembered features).
-    static void Player(const std::string& name) {
-        PlayerManager::Instance().PlayerInfo(
-            Msg<PLAYERINFO_SC_PROTO>([&](auto& m) { m.set_name(name); }));
+    // The player record arrives (its id keys the remembered features).
+    static void Player(const std::string& name, int id) {
+        PlayerManager::Instance().PlayerInfo(Msg<PLAYERINFO_SC_PROTO>([&](auto& m) {
+            m.set_name(name);
+            m.set_player_id(id);
+        }));
     }
-    static std::string Stored(const std::string& name) {
-        return platform::settings::StoredSettings::Instance().GetString(name + "ShowIds");
+    static std::string IdKey(int id) { return "ShowIds:" + std::to_string(id); }
+    static std::string Stored(int id) {
+        return platform::settings::StoredSettings::Instance().GetString(IdKey(id));
     }
-    static void Store(const std::string& name, const std::string& value) {
+    static bool HasStored(int id) {
+        return platform::settings::StoredSettings::Instance().HasKey(IdKey(id));
+    }
+    // Where an earlier client kept them: under the player's name.
+    static void StoreByName(const std::string& name, const std::string& value) {
         platform::settings::StoredSettings::Instance().SetString(name + "ShowIds", value);
     }
     static void Fire(EventName<> name) { EventManager::Instance().TriggerEvent(name); }
@@ -100,7 +109,7 @@ TEST_F(OpenManagerTest, ATutorialStepReevaluatesOnlyTheTutorialRules) {
 }
 
 TEST_F(OpenManagerTest, ALapRuleOpensAtItsLapAndOpensItsWindowOnce) {
-    Player("Ann");
+    Player("Ann", 1);
     Laps(2);
     Gather({OpenRow(1, 2, "MainUI,aimBtn", "SevenDaytarget", 2, 3)});
     EXPECT_FALSE(Open().GetVisible(2));
@@ -112,22 +121,22 @@ TEST_F(OpenManagerTest, ALapRuleOpensAtItsLapAndOpensItsWindowOnce) {
     EXPECT_TRUE(Open().GetVisible(2));
     EXPECT_TRUE(Button("aimBtn")->visible());
     EXPECT_TRUE(Open().IsRemembered(2));
-    EXPECT_EQ(Stored("Ann"), ",2");  // after the empty piece of an empty setting
+    EXPECT_EQ(Stored(1), ",2");  // after the empty piece of an empty setting
 
     Fire(EventEnum::OnNextTurn);
     Open().GatherData();
-    EXPECT_EQ(Stored("Ann"), ",2");
+    EXPECT_EQ(Stored(1), ",2");
 }
 
 TEST_F(OpenManagerTest, ThePhonePuzzlesOpenByAskingForTheirOrderOnce) {
     Server();
-    Player("Ann");
+    Player("Ann", 1);
     Laps(1);
     Gather({OpenRow(1, 12, "MainUI,list,lotteryBtn", "PhonePuzzles2", 2, 1)});
     Fire(EventEnum::OnNextTurn);
     Open().GatherData();
     EXPECT_THAT(ReceivedIds(), ElementsAre(IdOf<ORDER_CS_PUZZLE_PROTO>()));
-    EXPECT_EQ(Stored("Ann"), ",12");
+    EXPECT_EQ(Stored(1), ",12");
 }
 
 TEST_F(OpenManagerTest, ALapAndTimeRuleClosedAtTheGatheringWaitsForTheNextOne) {
@@ -161,7 +170,7 @@ TEST_F(OpenManagerTest, TheCashOutFeatureClosesAtOnceWhenItsTimeRunsOut) {
 }
 
 TEST_F(OpenManagerTest, ThePiggyBankOpensWithItsRecordButNotByItself) {
-    Player("Ann");
+    Player("Ann", 1);
     Laps(4);
     Gather({OpenRow(1, 15, "MainUI,piggyBtn", "Piggybank", 2, 2)});
     EXPECT_FALSE(Open().GetVisible(15));
@@ -171,14 +180,14 @@ TEST_F(OpenManagerTest, ThePiggyBankOpensWithItsRecordButNotByItself) {
     EXPECT_TRUE(Open().GetVisible(15));
     EXPECT_TRUE(Button("piggyBtn")->visible());
     EXPECT_FALSE(Open().IsRemembered(15));
-    EXPECT_EQ(Stored("Ann"), "");
+    EXPECT_EQ(Stored(1), "");
 
     Open().GatherData();  // the next full evaluation opens it by itself
     EXPECT_TRUE(Open().IsRemembered(15));
 }
 
 TEST_F(OpenManagerTest, TheConsoleShowsEveryFeatureAndOpensTheirWindowsInTableOrder) {
-    Player("Ann");
+    Player("Ann", 1);
     Server();
     GuideManager::Instance().cfgData = Step(1);
     Gather({
@@ -198,7 +207,7 @@ TEST_F(OpenManagerTest, TheConsoleShowsEveryFeatureAndOpensTheirWindowsInTableOr
         EXPECT_TRUE(Button(path)->visible()) << path;
     }
     EXPECT_TRUE(Open().GetVisible(77));
-    EXPECT_EQ(Stored("Ann"), ",13,12,1");
+    EXPECT_EQ(Stored(1), ",13,12,1");
     EXPECT_THAT(ReceivedIds(), ElementsAre(IdOf<ORDER_CS_PUZZLE_PROTO>()));
 
     CMDComponent::Instance().Data[2] = 0;
@@ -208,24 +217,43 @@ TEST_F(OpenManagerTest, TheConsoleShowsEveryFeatureAndOpensTheirWindowsInTableOr
     EXPECT_FALSE(Open().GetVisible(77));
 }
 
-TEST_F(OpenManagerTest, RememberedFeaturesBelongToOnePlayerName) {
-    Store("Ann", ",1,13");
-    Player("Ann");
+TEST_F(OpenManagerTest, RememberedFeaturesBelongToOnePlayer) {
+    StoreByName("Ann", ",1,13");  // as an earlier client kept them: read once, then by id
+    Player("Ann", 1);
     Gather({OpenRow(1, 1, "MainUI,signBtn", "SevenDaySign", 2, 0),
             OpenRow(2, 13, "MainUI,list,inCBtn", "ClockIn2", 2, 0),
             OpenRow(3, 2, "MainUI,aimBtn", "SevenDaytarget", 2, 0)});
     EXPECT_TRUE(Open().GetVisible(1));
-    EXPECT_EQ(Stored("Ann"), ",1,13,2");  // only key 2 opened by itself
+    EXPECT_EQ(Stored(1), ",1,13,2");  // only key 2 opened by itself
+    EXPECT_FALSE(platform::settings::StoredSettings::Instance().HasKey("AnnShowIds"));
 
-    Player("Bob");  // another player on the same phone starts with nothing remembered
+    Player("Bob", 2);  // another player on the same phone starts with nothing remembered
     EXPECT_FALSE(Open().IsRemembered(1));
     Open().GatherData();
-    EXPECT_EQ(Stored("Bob"), ",1,13,2");
-    EXPECT_EQ(Stored("Ann"), ",1,13,2");
+    EXPECT_EQ(Stored(2), ",1,13,2");
+    EXPECT_EQ(Stored(1), ",1,13,2");
+}
+
+TEST_F(OpenManagerTest, AServerChosenNameOfAnyLengthLeavesRoomForTheOtherSettings) {
+    // Two names of 5 MiB: keyed by name, the second save would pass the file's bound.
+    auto& settings = platform::settings::StoredSettings::Instance();
+    int id = 1;
+    for (char c : {'a', 'b'}) {
+        Player(std::string(5 * 1024 * 1024, c), id++);
+        Gather({OpenRow(1, 1, "MainUI,signBtn", "SevenDaySign", 2, 0)});
+        EXPECT_TRUE(Open().IsRemembered(1));
+    }
+    EXPECT_EQ(Stored(1), ",1");
+    EXPECT_EQ(Stored(2), ",1");
+    EXPECT_TRUE(settings.SetString("Address-s201", "payout account"));
+    platform::settings::StoredSettings reread(settings.file());
+    EXPECT_EQ(reread.GetString("Address-s201"), "payout account");
+    EXPECT_EQ(reread.GetString(IdKey(2)), ",1") << "remembered on the next run";
+    EXPECT_LT(std::filesystem::file_size(settings.file()), 4096u);
 }
 
 TEST_F(OpenManagerTest, InReviewModeNothingOpensByItselfAndNothingIsStored) {
-    Player("Ann");
+    Player("Ann", 1);
     openRows = {OpenRow(1, 1, "MainUI,signBtn", "SevenDaySign", 2, 0)};
     LoadTables();  // the tables were loaded before the review flag came
     GameManager::Instance().serverType = 1;
@@ -233,11 +261,11 @@ TEST_F(OpenManagerTest, InReviewModeNothingOpensByItselfAndNothingIsStored) {
     Open().GatherData();
     EXPECT_TRUE(Open().GetVisible(1));
     EXPECT_FALSE(Open().IsRemembered(1));
-    EXPECT_FALSE(platform::settings::StoredSettings::Instance().HasKey("AnnShowIds"));
+    EXPECT_FALSE(HasStored(1));
 
     GameManager::Instance().serverType = 0;  // the first run outside review mode
     Open().GatherData();
-    EXPECT_EQ(Stored("Ann"), ",1");
+    EXPECT_EQ(Stored(1), ",1");
 }
 
 TEST_F(OpenManagerTest, AFeatureWithoutItsHudElementIsStillAnswered) {

@@ -96,9 +96,38 @@ TEST_F(StatSDKTest, LevelNeedsAProfileAndASecondProfileReplacesTheFirst) {
     stat.SetProfile("KQZ1");
     EXPECT_NE(stat._profiles.at("KQZ1"), first);
     EXPECT_EQ(stat._profiles.at("KQZ1")->level(), 0);
+    const std::string key = StatSDK::ProfileKey("KQZ1");
     EXPECT_EQ(StatLines(log),
-              (std::vector<std::string>{"[Stat] SetProfile: KQZ1", "[Stat] SetLevel: 3",
-                                        "[Stat] SetProfile: KQZ1"}));
+              (std::vector<std::string>{"[Stat] SetProfile: " + key, "[Stat] SetLevel: 3",
+                                        "[Stat] SetProfile: " + key}));
+}
+
+TEST_F(StatSDKTest, AProfileIsRecordedAndLoggedUnderAKeyThatDoesNotHoldTheAccountId) {
+    const std::string secret = "KQZ0123456789abcdef0123456789abcdef";
+    auto& stat = StatSDK::Instance();
+    platform::LogCapture log;
+    stat.SetProfile(secret);
+    stat.SetLevel(secret, 4);
+    Run(1.0 / 60);
+    const std::string key = StatSDK::ProfileKey(secret);
+    EXPECT_EQ(key, StatSDK::ProfileKey(secret)) << "the same account, the same key";
+    EXPECT_NE(key, StatSDK::ProfileKey("KQZ0123456789abcdef0123456789abcdee"));
+    EXPECT_EQ(key.find("0123456789abcdef"), std::string::npos) << key;
+    EXPECT_EQ(stat._profiles.at(secret)->level(), 4);
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+    }
+    std::ifstream in(dir / "analytics.jsonl");
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all.find(secret), std::string::npos) << all;
+    int accounts = 0;
+    for (const auto& record : Records()) {
+        if (record.contains("profile_id")) {
+            EXPECT_EQ(record["profile_id"], key);
+            ++accounts;
+        }
+    }
+    EXPECT_EQ(accounts, 3) << "created, registered, its level";
 }
 
 TEST_F(StatSDKTest, OtherRecordsLogTheirLines) {
@@ -118,7 +147,7 @@ TEST_F(StatSDKTest, OtherRecordsLogTheirLines) {
         StatLines(log),
         (std::vector<std::string>{
             "[Stat] OnMissionBegin: m", "[Stat] OnMissionCompleted: m", "[Stat] OnMissionFailed: m",
-            "[Stat] SetProfile: p", "[Stat] SetProfileName: Ana",
+            "[Stat] SetProfile: " + StatSDK::ProfileKey("p"), "[Stat] SetProfileName: Ana",
             "[Stat] OnReward: 1, Reason: video", "[Stat] OnPurchase: dice, Num: 2, Price: 1.5",
             "[Stat] OnUse: dice, Num: 1", "[Stat] OnChargeRequest: video_7_1700000000, currency: 1",
             "[Stat] OnChargeSuccess: video_7_1700000000"}));

@@ -53,6 +53,36 @@ TEST_F(VostrelInitTest, InviteCodeStoresThePhonesCodesAsTheyAre) {
     EXPECT_EQ(reread.GetString("inviteCode"), "ABC");
 }
 
+TEST_F(VostrelInitTest, TheLogNeverHoldsAWholeInviteCode) {
+    // An account of an earlier client is the prefix and the code: the code is as good as
+    // a password for it.
+    struct Case {
+        std::string code;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"0123456789abcdef0123456789abcdef", "0123…"},
+        {"K9X2", "…"},
+        {"ABCDEFGH", "…"},
+        {"ABCDEFGHI", "ABCD…"},
+        {"éèêëàâäôö", "éè…"},  // whole characters only: two of them are four bytes
+        {"", ""},
+    };
+    VostrelInit::Init(nullptr, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        platform::LogCapture log;
+        VostrelCallbackManager::getInstance().onInviteCode(c.code);
+        EXPECT_EQ(settings().GetString("inviteCode"), c.code) << "stored as it came";
+        EXPECT_TRUE(log.Contains("[SDK] 邀请码: " + c.shown));
+        if (!c.code.empty()) {
+            for (const auto& line : log.Lines()) {
+                EXPECT_EQ(line.text.find(c.code), std::string::npos) << line.text;
+            }
+        }
+    }
+}
+
 TEST_F(VostrelInitTest, SwitchCachedBeforeStartIsReplayedToTheListener) {
     VostrelSDK::getInstance();
     VostrelCallbackManager::getInstance().onStuffTurnChanged("TRUE");

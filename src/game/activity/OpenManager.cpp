@@ -169,6 +169,13 @@ bool OpenManager::GetVisible(int key) const {
 }
 
 std::string OpenManager::AutoIdsKey() {
+    // By the player id, not the server-chosen name: a key of bounded length, so that no
+    // name can fill the stored settings.
+    const auto& player = PlayerManager::Instance().Data;
+    return "ShowIds:" + std::to_string(player ? player->player_id : 0);
+}
+
+std::string OpenManager::NamedAutoIdsKey() {
     const auto& player = PlayerManager::Instance().Data;
     return (player ? player->name : std::string()) + "ShowIds";
 }
@@ -176,8 +183,12 @@ std::string OpenManager::AutoIdsKey() {
 void OpenManager::FormatAutoIds() {
     autoOrder_.clear();
     autoDict_.clear();
-    const std::string stored =
-        platform::settings::StoredSettings::Instance().GetString(AutoIdsKey());
+    auto& settings = platform::settings::StoredSettings::Instance();
+    // What an earlier client remembered under the player's name counts until the first
+    // save under the id.
+    const std::string stored = settings.HasKey(AutoIdsKey())
+                                   ? settings.GetString(AutoIdsKey())
+                                   : settings.GetString(NamedAutoIdsKey());
     for (auto& piece : SplitOnComma(stored)) {
         if (autoDict_.insert(piece).second) {
             autoOrder_.push_back(std::move(piece));
@@ -198,7 +209,10 @@ void OpenManager::SaveAutoIds() {
         }
         joined += autoOrder_[i];
     }
-    platform::settings::StoredSettings::Instance().SetString(AutoIdsKey(), joined);
+    auto& settings = platform::settings::StoredSettings::Instance();
+    if (settings.SetString(AutoIdsKey(), joined)) {
+        settings.DeleteKey(NamedAutoIdsKey());  // read once: now kept under the id
+    }
 }
 
 void OpenManager::CMDHandler(int /*code*/) {

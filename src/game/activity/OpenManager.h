@@ -60,7 +60,10 @@ class OpenManager : public SingletonTemplate<OpenManager>, public I_Manager {
     void UpdataCondition(const SystemOpenDB& row);
     void ShowElement(int key);
     void SaveAutoIds();
+    // The stored setting of the remembered keys: "ShowIds:" and the player id.
     static std::string AutoIdsKey();
+    // Where an earlier client kept them: the player's name followed by "ShowIds".
+    static std::string NamedAutoIdsKey();
 
     // The remembered keys as decimal texts, in the order they were added.
     std::vector<std::string> autoOrder_;

@@ -19,7 +19,8 @@ namespace diceboard {
 class PlayerData {
   public:
     int player_id = 0;
-    // Also the prefix of the feature-unlock manager's stored "ShowIds" key.
+    // Chosen by the server; an earlier client keyed the feature-unlock manager's stored
+    // "ShowIds" setting by it (now keyed by player_id).
     std::string name;
     int gender = 0;
     std::string head;

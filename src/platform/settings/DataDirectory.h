@@ -23,16 +23,22 @@ class DataDirectory {
     DataDirectory& operator=(const DataDirectory&) = delete;
 
     // Creates `dir` when missing (readable by its owner only) and takes its lock.
-    // False when it cannot be created or another process holds it; error() says
-    // why and names the directory.
+    // False when it cannot be created, another process holds it, or it is not safe to
+    // keep the user's files in (unsafe()); error() says why and names the directory.
     bool Claim(const std::filesystem::path& dir);
     const std::string& error() const { return error_; }
+    // The last Claim refused a directory that another user owns or that group or others
+    // may write.
+    bool unsafe() const { return unsafe_; }
     const std::filesystem::path& path() const { return path_; }
 
   private:
+    bool CheckOwnerOnly(const std::filesystem::path& dir);
+
     std::filesystem::path path_;
     std::string error_;
     int fd_ = -1;
+    bool unsafe_ = false;
 };
 
 }  // namespace diceboard::platform::settings

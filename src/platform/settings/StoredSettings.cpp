@@ -1,16 +1,12 @@
 #include "platform/settings/StoredSettings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
 #include "platform/app/Application.h"
+#include "platform/app/PrivateFile.h"
 #include "platform/core/Log.h"
 
 namespace diceboard::platform::settings {
@@ -69,20 +65,6 @@ std::optional<std::string> Unescape(std::string_view text) {
     return out;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 }  // namespace
 
 StoredSettings& StoredSettings::Instance() {
@@ -102,36 +84,15 @@ void StoredSettings::Open(std::filesystem::path file) {
 
 void StoredSettings::Load() {
     values_.clear();
-    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) {
-            KeepUnreadable(std::strerror(errno));
-        }
+    auto read = app::PrivateFile::Read(file_, kMaxFileBytes);
+    if (read.status == app::PrivateFile::Status::Missing) {
         return;  // no file yet: an empty store
     }
-    std::string text;
-    char buffer[16 * 1024];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            int saved = errno;
-            ::close(fd);
-            KeepUnreadable(std::strerror(saved));
-            return;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > kMaxFileBytes) {
-            // Counted while reading: no more than the bound and a buffer is ever held.
-            ::close(fd);
-            KeepUnreadable("larger than " + std::to_string(kMaxFileBytes) + " bytes");
-            return;
-        }
+    if (read.status != app::PrivateFile::Status::Ok) {
+        KeepUnreadable(read.error);
+        return;
     }
-    ::close(fd);
-    auto parsed = Parse(text);
+    auto parsed = Parse(read.text);
     if (!parsed) {
         KeepUnreadable("corrupt");
         return;
@@ -141,17 +102,17 @@ void StoredSettings::Load() {
 
 void StoredSettings::KeepUnreadable(std::string_view why) {
     // Moved aside rather than overwritten by the next save: the saved account in it
-    // may still be recovered by hand. Only the latest such file is kept.
+    // may still be recovered by hand. Only the latest such file is kept, owner-only: it
+    // may hold the login cookie.
     std::filesystem::path kept = file_;
     kept += ".corrupt";
-    if (::rename(file_.c_str(), kept.c_str()) != 0) {
+    if (std::string error = app::PrivateFile::SetAside(file_, kept); !error.empty()) {
         Log::Errorf(
             "[settings] {} cannot be read ({}) nor kept as {}: {}; starting with empty "
             "settings",
-            file_.string(), why, kept.string(), std::strerror(errno));
+            file_.string(), why, kept.string(), error);
         return;
     }
-    ::chmod(kept.c_str(), 0600);  // it may hold the login cookie
     Log::Errorf("[settings] {} cannot be read ({}); kept as {}; starting with empty settings",
                 file_.string(), why, kept.string());
 }
@@ -172,14 +133,35 @@ std::string StoredSettings::GetString(std::string_view key, std::string_view def
     return std::get<std::string>(it->second);
 }
 
-void StoredSettings::SetInt(std::string_view key, std::int32_t value) {
-    values_.insert_or_assign(std::string(key), Value(value));
-    Save();
+bool StoredSettings::SetInt(std::string_view key, std::int32_t value) {
+    return Store(key, Value(value));
 }
 
-void StoredSettings::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), Value(std::string(value)));
-    Save();
+bool StoredSettings::SetString(std::string_view key, std::string_view value) {
+    return Store(key, Value(std::string(value)));
+}
+
+bool StoredSettings::Store(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    std::optional<Value> earlier;
+    if (it != values_.end()) {
+        earlier = std::move(it->second);
+        it->second = std::move(value);
+    } else {
+        it = values_.emplace(std::string(key), std::move(value)).first;
+    }
+    const WriteResult result = Write();
+    if (result != WriteResult::TooLarge) {
+        return result == WriteResult::Saved;  // kept for the run when the disk failed
+    }
+    // A value that cannot be saved is refused, so that it does not make every later
+    // save of the run fail as well.
+    if (earlier) {
+        it->second = std::move(*earlier);
+    } else {
+        values_.erase(it);
+    }
+    return false;
 }
 
 bool StoredSettings::HasKey(std::string_view key) const {
@@ -275,6 +257,10 @@ StoredSettings::Parse(std::string_view text) {
 }
 
 bool StoredSettings::Save() {
+    return Write() == WriteResult::Saved;
+}
+
+StoredSettings::WriteResult StoredSettings::Write() {
     std::error_code ec;
     std::filesystem::path dir = file_.parent_path();
     if (!dir.empty()) {
@@ -284,44 +270,13 @@ bool StoredSettings::Save() {
     if (data.size() > kMaxFileBytes) {
         Log::Errorf("[settings] could not save {}: {} bytes, larger than {}", file_.string(),
                     data.size(), kMaxFileBytes);
-        return false;
+        return WriteResult::TooLarge;
     }
-    // A name of its own for each save: two writers never share a temporary file.
-    std::string temp = file_.string() + ".XXXXXX";
-
-    auto fail = [&](const char* step) {
-        Log::Errorf("[settings] could not save {}: {} failed: {}", file_.string(), step,
-                    std::strerror(errno));
-        return false;
-    };
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created readable by its owner only
-    if (fd < 0) {
-        return fail("open");
+    if (std::string error = app::PrivateFile::Replace(file_, data); !error.empty()) {
+        Log::Errorf("[settings] could not save {}: {}", file_.string(), error);
+        return WriteResult::Failed;
     }
-    if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        errno = saved;
-        return fail("write");
-    }
-    if (::close(fd) != 0) {
-        ::unlink(temp.c_str());
-        return fail("close");
-    }
-    if (::rename(temp.c_str(), file_.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        return fail("rename");
-    }
-    // The rename itself is durable once the directory is synced.
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    return WriteResult::Saved;
 }
 
 }  // namespace diceboard::platform::settings

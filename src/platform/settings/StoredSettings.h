@@ -15,7 +15,8 @@ namespace diceboard::platform::settings {
 // Every change is written at once by replacing the file atomically (a
 // temporary file of a unique name, fsync, rename), so a process killed at any
 // moment leaves the earlier or the new contents, never a torn file. The file
-// is readable by its owner only: it holds the login cookie. Keys are opaque
+// is readable by its owner only: it holds the login cookie; it is never read or
+// written through a symbolic link (PrivateFile). Keys are opaque
 // texts (a player's name is part of one); they never become paths. A file that
 // cannot be read (corrupt, past kMaxFileBytes, or refused) is kept beside as "<file>.corrupt", the
 // latest only, logged with that name, and the store starts empty. One process
@@ -41,8 +42,11 @@ class StoredSettings {
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
     // The value, or `defaultValue` when the key is missing or holds an integer.
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
-    void SetInt(std::string_view key, std::int32_t value);
-    void SetString(std::string_view key, std::string_view value);
+    // Store the value and save; true when saved. A value that would take the file past
+    // kMaxFileBytes is refused (logged): the key keeps its earlier value, and later saves
+    // go on. When the save fails otherwise (logged), the value stays for this run.
+    bool SetInt(std::string_view key, std::int32_t value);
+    bool SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
@@ -63,7 +67,11 @@ class StoredSettings {
   private:
     using Value = std::variant<std::int32_t, std::string>;
 
+    enum class WriteResult { Saved, TooLarge, Failed };
+
     void Load();
+    bool Store(std::string_view key, Value value);
+    WriteResult Write();
     // Moves a file that cannot be read to "<file>.corrupt" (replacing an older one).
     void KeepUnreadable(std::string_view why);
 

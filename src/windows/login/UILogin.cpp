@@ -82,7 +82,7 @@ void UILogin::Awake(std::shared_ptr<dp::uikit::UIObject> go) {
         ProtoListener::Of<&UILogin::OnLogin>(this));
     GetLocalData();
     if (!gm.isAutoMain) {
-        accounts->openIdText->set_text(openid);
+        accounts->openIdText->set_text(Shown(openid));
     }
     SetActive();
     if (ctrl->selectedIndex() == 1 && cookie != 0 && !openid.empty() && !gm.isExited) {
@@ -102,18 +102,30 @@ void UILogin::Dispose() {
         ProtoListener::Of<&UILogin::OnLogin>(this));
 }
 
-void UILogin::GetLocalData() {
-    auto& settings = Settings::Instance();
-    // Until the plug-in's invite code has come, the installation's own identifier stands
-    // in for it: a login without a typed name is never one shared "KQZ" account.
-    std::string code = settings.GetString("inviteCode", "");
+std::string UILogin::Shown(const std::string& account) {
+    return account == installationAccount ? std::string() : account;
+}
+
+std::string UILogin::PlayerName(const std::string& account) {
+    if (account.empty() || account != installationAccount) {
+        return account;
+    }
+    std::string code = Settings::Instance().GetString("inviteCode", "");
     if (code.empty()) {
         code = DeviceUtil::DeviceIdentifier();
     }
-    openid = settings.GetString("openid", code.empty() ? std::string() : "KQZ" + code);
+    return "KQZ" + code;
+}
+
+void UILogin::GetLocalData() {
+    auto& settings = Settings::Instance();
+    // Without a stored account, the installation's own: a login without a typed name is
+    // never one shared account, nor one that anybody who saw the device identifier
+    // could log in as.
+    openid = settings.GetString("openid", installationAccount);
     cookie = settings.GetInt("cookie", 0);
     if (!openid.empty() && GameManager::Instance().isAutoMain) {
-        accounts->openIdText->set_text(openid);
+        accounts->openIdText->set_text(Shown(openid));
     }
 }
 
@@ -288,6 +300,9 @@ void UILogin::DoLogin() {
     }
     GetLocalData();
     openid = accounts->openIdText->text();
+    if (openid.empty()) {
+        openid = installationAccount;  // an empty account input is the installation's own
+    }
     if (!openid.empty() && cookie != 0) {
         LoginToServer(openid, "");
         return;
@@ -367,7 +382,7 @@ void UILogin::CreatePlayer() {
     auto& settings = Settings::Instance();
     LOGIN_CS_CREATEPLAYER_PROTO request;
     request.set_openid(openid);
-    request.set_name(openid);
+    request.set_name(PlayerName(openid));
     request.set_model(DeviceUtil::DeviceModel());
     request.set_imei(DeviceUtil::DeviceIdentifier());
     switch (dp::app::Application::Instance().platform()) {

@@ -28,6 +28,10 @@ class UILogin : public Login::FUILoginUI {
 
     // The token of a login without cookie: a setting, this value by default.
     inline static std::string placeholderToken = "VAXO_RIDLE";
+    // The account of a login without a typed account id: the installation's own login
+    // identity, a secret. It is sent in the login and nowhere else: never shown in the
+    // account input, logged, or given to the server as the player's name.
+    inline static std::string installationAccount;
 
     std::string openid;
     std::int32_t cookie = 0;
@@ -61,6 +65,13 @@ class UILogin : public Login::FUILoginUI {
     // The "isOpen" and "lang" fields of the server-key request.
     std::string IsOpenField() const;
     static std::string LangField();
+
+    // What the account input shows for `account`: nothing for the installation's own.
+    static std::string Shown(const std::string& account);
+    // The name a new player is created with: a typed account id as it is; for the
+    // installation's own account the prefix and the invite code (the device identifier
+    // until the plug-in's code has come), which others may see.
+    static std::string PlayerName(const std::string& account);
 
   private:
     void SetLoginButtonsTouchable(bool touchable);

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/analytics/AnalyticsClient.h"
+#include "platform/analytics/AnalyticsRecorder.h"
 #include "platform/core/Log.h"
 
 namespace diceboard::platform::analytics {
@@ -26,9 +29,9 @@ class AnalyticsClientTest : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::vector<Json> Records() const {
+    std::vector<Json> Records(const char* name = "analytics.jsonl") const {
         std::vector<Json> out;
-        std::ifstream in(dir / "data" / "analytics.jsonl");
+        std::ifstream in(dir / "data" / name);
         std::string line;
         while (std::getline(in, line)) {
             out.push_back(Json::parse(line));  // every line is one object
@@ -106,6 +109,85 @@ TEST_F(AnalyticsClientTest, UnwritableFileKeepsRecordsWithoutFailing) {
     client->CustomEvent("f", {});
     EXPECT_TRUE(client->isStarted());
     EXPECT_EQ(log.Count("cannot write"), 1);  // said once, not per record
+}
+
+TEST_F(AnalyticsClientTest, TheRecordFileIsOwnerOnlyAndNeverWrittenThroughALink) {
+    const std::filesystem::path file = dir / "data" / "analytics.jsonl";
+    auto mode = [](const std::filesystem::path& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+    ::umask(022);
+    client->Start("", "c");
+    EXPECT_EQ(mode(file), 0600u) << "created owner-only";
+
+    // A file left readable by others is made owner-only by the next client.
+    client.reset();
+    ::chmod(file.c_str(), 0644);
+    client = std::make_unique<AnalyticsClient>(file, [this] { return now; });
+    client->Start("", "c");
+    EXPECT_EQ(mode(file), 0600u);
+    EXPECT_EQ(Records().size(), 2u);
+
+    // A link planted under its name is not followed: the user's file stays as it was.
+    client.reset();
+    std::filesystem::remove(file);
+    const std::filesystem::path victim = dir / "victim";
+    std::ofstream(victim) << "the user's own file\n";
+    ::chmod(victim.c_str(), 0644);
+    std::filesystem::create_symlink(victim, file);
+    client = std::make_unique<AnalyticsClient>(file, [this] { return now; });
+    LogCapture log;
+    client->Start("", "c");
+    client->CustomEvent("e", {});
+    EXPECT_TRUE(log.Contains("cannot write " + file.string()));
+    std::ifstream in(victim);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all, "the user's own file\n");
+    EXPECT_EQ(mode(victim), 0644u);
+}
+
+TEST_F(AnalyticsClientTest, TheRecordFileIsRotatedAtItsBound) {
+    client->Start("", "c");
+    const std::string big(64 * 1024, 'x');
+    const std::size_t count = AnalyticsRecorder::kMaxFileBytes / big.size() + 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        client->CustomEvent("e", {{"i", static_cast<std::int64_t>(i)}, {"pad", big}});
+    }
+    const auto file = dir / "data" / "analytics.jsonl";
+    const auto full = dir / "data" / "analytics.jsonl.1";
+    ASSERT_TRUE(std::filesystem::exists(full));
+    EXPECT_LE(std::filesystem::file_size(full), AnalyticsRecorder::kMaxFileBytes);
+    EXPECT_LE(std::filesystem::file_size(file), AnalyticsRecorder::kMaxFileBytes);
+    // Nothing lost at the turn: the full file, then the current one, hold every record.
+    auto older = Records("analytics.jsonl.1");
+    auto newer = Records();
+    ASSERT_FALSE(newer.empty());
+    EXPECT_EQ(older.size() + newer.size(), count + 1);
+    EXPECT_EQ(older.front()["type"], "session_start");
+    EXPECT_EQ(newer.back()["params"]["i"], count - 1);
+    EXPECT_EQ(newer.front()["params"]["i"], older.back()["params"]["i"].get<std::size_t>() + 1);
+}
+
+TEST_F(AnalyticsClientTest, UnwrittenRecordsWaitInABoundedQueueAndAreWrittenWhenTheFileIsBack) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "data") << "a file where the folder should be";
+    LogCapture log;
+    client->Start("", "c");
+    const std::size_t count = AnalyticsRecorder::kMaxPending + 50;
+    for (std::size_t i = 0; i < count; ++i) {
+        client->CustomEvent("e", {{"i", static_cast<std::int64_t>(i)}});
+    }
+    EXPECT_EQ(log.Count("cannot write"), 1);
+    std::filesystem::remove(dir / "data");  // the folder can be made again
+    client->CustomEvent("e", {{"i", static_cast<std::int64_t>(count)}});
+    auto records = Records();
+    // The newest records, as many as the queue holds; the oldest were dropped, and said so.
+    ASSERT_EQ(records.size(), AnalyticsRecorder::kMaxPending);
+    EXPECT_EQ(records.front()["params"]["i"], count + 1 - AnalyticsRecorder::kMaxPending);
+    EXPECT_EQ(records.back()["params"]["i"], count);
+    EXPECT_TRUE(log.Contains("records were dropped"));
+    EXPECT_TRUE(log.Contains("is written again"));
 }
 
 }  // namespace

@@ -97,5 +97,61 @@ TEST_F(DataDirectoryTest, APathThatIsNoDirectoryIsRefusedByName) {
         << data.error();
 }
 
+TEST_F(DataDirectoryTest, AnExistingDirectoryOthersMayWriteOrOwnIsRefusedByName) {
+    struct Case {
+        const char* what;
+        mode_t mode;
+        uid_t owner;  // 0 for this user
+        bool refused;
+        std::string says;
+    };
+    const uid_t me = ::geteuid();
+    const uid_t other = me + 4242;
+    const std::string writable = " may be written by group or others (mode ";
+    const Case cases[] = {
+        {"owner-only", 0700, 0, false, ""},
+        {"readable by all", 0755, 0, false, ""},
+        {"group-writable", 0770, 0, true, writable + "0770)"},
+        {"others-writable", 0707, 0, true, writable + "0707)"},
+        {"world-writable and sticky", 01777, 0, true, writable + "1777)"},
+        {"another user's", 0700, other, true,
+         " is not owned by this user (owner uid " + std::to_string(other) + ")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = dir / c.what;
+        ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(data.c_str(), c.mode), 0);
+        if (c.owner != 0) {
+            ASSERT_EQ(::chown(data.c_str(), c.owner, static_cast<gid_t>(-1)), 0)
+                << "needs the right to give a folder away";
+        }
+        DataDirectory claim;
+        EXPECT_EQ(claim.Claim(data), !c.refused) << claim.error();
+        EXPECT_EQ(claim.unsafe(), c.refused);
+        if (c.refused) {
+            EXPECT_TRUE(claim.error().starts_with("the data directory " + data.string() + c.says))
+                << claim.error();
+            EXPECT_FALSE(fs::exists(data / DataDirectory::kLockFile)) << "nothing written there";
+        }
+    }
+}
+
+TEST_F(DataDirectoryTest, ALinkPlantedAsTheLockFileIsNotFollowed) {
+    const fs::path data = dir / "data";
+    ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
+    const fs::path victim = dir / "victim";
+    {
+        std::FILE* f = std::fopen(victim.c_str(), "w");
+        std::fclose(f);
+    }
+    fs::create_symlink(victim, data / DataDirectory::kLockFile);
+    DataDirectory claim;
+    EXPECT_FALSE(claim.Claim(data));
+    EXPECT_FALSE(claim.unsafe());
+    EXPECT_EQ(claim.error(), "cannot open the lock file " + (data / DataDirectory::kLockFile).string() +
+                                 ": a symbolic link");
+}
+
 }  // namespace
 }  // namespace diceboard::platform::settings

@@ -184,10 +184,57 @@ TEST_F(StoredSettingsTest, AFilePastTheSizeBoundIsRefusedLikeACorruptOneAndNever
     WriteFile(StoredSettings::Serialize({{"b", 2}}));
     StoredSettings s(file);
     LogCapture log;
-    s.SetString("a", std::string(StoredSettings::kMaxFileBytes, 'y'));
-    EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(s.SetString("a", std::string(StoredSettings::kMaxFileBytes, 'y')));
     EXPECT_TRUE(log.Contains("[settings] could not save " + file.string()));
     EXPECT_EQ(FileText(), StoredSettings::Serialize({{"b", 2}}));
+}
+
+TEST_F(StoredSettingsTest, AValuePastTheBoundIsRefusedAndLaterSavesGoOn) {
+    const std::string huge(StoredSettings::kMaxFileBytes, 'y');
+    for (bool hadValue : {false, true}) {
+        SCOPED_TRACE(hadValue);
+        fs::remove(file);
+        StoredSettings s(file);
+        if (hadValue) {
+            EXPECT_TRUE(s.SetString("openid", "earlier"));
+        }
+        LogCapture log;
+        EXPECT_FALSE(s.SetString("openid", huge));
+        EXPECT_TRUE(log.Contains("larger than " + std::to_string(StoredSettings::kMaxFileBytes)));
+        // The key keeps what it held, in memory and on disk...
+        EXPECT_EQ(s.HasKey("openid"), hadValue);
+        EXPECT_EQ(s.GetString("openid"), hadValue ? "earlier" : "");
+        // ...and the saves after it are not refused for its sake.
+        EXPECT_TRUE(s.SetString("Address-s201", "payout account"));
+        EXPECT_TRUE(s.SetInt("cookie", 77));
+        StoredSettings reread(file);
+        EXPECT_EQ(reread.GetString("Address-s201"), "payout account");
+        EXPECT_EQ(reread.GetInt("cookie"), 77);
+        EXPECT_EQ(reread.GetString("openid"), hadValue ? "earlier" : "");
+    }
+}
+
+TEST_F(StoredSettingsTest, ALinkPlantedAsTheFileIsSetAsideWithoutReadingOrReModingItsTarget) {
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "the user's own file\n";
+    ::chmod(victim.c_str(), 0644);
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(victim, file);
+    const fs::path kept = file.string() + ".corrupt";
+    LogCapture log;
+    StoredSettings s(file);
+    EXPECT_TRUE(log.Contains(file.string() + " cannot be read (a symbolic link); kept as " +
+                             kept.string()));
+    EXPECT_TRUE(fs::is_symlink(kept)) << "the link is moved, as it is";
+    s.SetString("cookie", "secret");
+    EXPECT_FALSE(fs::is_symlink(file));
+    struct stat st {};
+    ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    std::ifstream in(victim);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "the user's own file");
 }
 
 TEST_F(StoredSettingsTest, AFileThatCannotBeReadIsKeptAsideToo) {
