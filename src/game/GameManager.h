@@ -18,6 +18,8 @@ namespace diceboard {
 namespace sproto {
 class SprotoRecord;
 }
+class ACTIVE_CS_EXPECT_MONEY_PROTO;
+class RewardFlow;
 namespace platform::scene {
 class Node;
 class Scene;
@@ -97,6 +99,9 @@ class GameManager : public MonoSingletonTemplate<GameManager> {
     // Listener of LOGIN_SC_COMPLETE_PROTO.
     void EnterMain(std::shared_ptr<sproto::SprotoRecord> message);
     void InitMainScene(const std::shared_ptr<platform::scene::Scene>& scene);
+    // The main-scene load has ended (the main screen is up, or the load gave up): a loss
+    // it held back shows now.
+    void MainSceneLoaded();
     // The main window has finished opening.
     bool MainState() const;
     // Teardown in DisposeOrder(), the event bus first.
@@ -135,6 +140,9 @@ class GameManager : public MonoSingletonTemplate<GameManager> {
     void SocketOnError(const std::string& text);
     void ShowNetClose();
     void CloseSocket();
+    // The login window's answer has accepted the login (the player exists or is being
+    // created): its time-out is gone, so from here on a lost connection is reported here.
+    void OnLoginAccepted();
 
     // Timer callbacks: the review check's tick and the restart's delay.
     void ReviewCheckTick(const std::any& param);
@@ -180,8 +188,19 @@ class GameManager : public MonoSingletonTemplate<GameManager> {
     // The currency format in use ("{0:C}"); English until FormatNumInfo() runs.
     static const CurrencyFormat& NumberFormat() { return numberFormat_; }
 
-    // Sends a client message on the current connection; without one nothing is sent.
-    void SendData(const sproto::SprotoRecord& message);
+    // Sends a client message on the current connection; without an open one nothing is
+    // sent. True when it went out. The expected-money request is refused here, whatever
+    // the type it is passed as: it leaves only through the reward flow, which pairs the
+    // server's previews with their askers.
+    bool SendData(const sproto::SprotoRecord& message);
+    bool SendData(const ACTIVE_CS_EXPECT_MONEY_PROTO& message) = delete;
+    // The reward flow's own way out for the expected-money request; only the flow can
+    // make the key.
+    class ExpectMoneyKey {
+        friend class RewardFlow;
+        ExpectMoneyKey() = default;
+    };
+    bool SendData(const ACTIVE_CS_EXPECT_MONEY_PROTO& message, ExpectMoneyKey key);
 
   protected:
     void OnInstanceCreate() override;
@@ -192,9 +211,23 @@ class GameManager : public MonoSingletonTemplate<GameManager> {
     void OnApplicationQuit() override;
 
   private:
+    // Box 52 and its way back to the login.
+    void OpenNetBox();
+    bool SendNow(const sproto::SprotoRecord& message);
+
     inline static CurrencyFormat numberFormat_ = CurrencyFormat{};
     inline static std::shared_ptr<Run> run_;
     bool isOpen_ = true;
+    // Heartbeats of this connection still waiting for their answer. The server answers
+    // every beat, in order, so each answer takes the oldest; one that has waited through
+    // more beats than a silent connection is allowed has run past its own time-out.
+    int beatsUnanswered_ = 0;
+    // The login window no longer watches this run's connection (see OnLoginAccepted).
+    bool loginAccepted_ = false;
+    // From the login's completion until the main screen is up.
+    bool mainLoading_ = false;
+    // A loss during the main scene's load: box 52 once the main screen is there.
+    bool netBoxWaits_ = false;
 };
 
 }  // namespace diceboard

@@ -1,6 +1,7 @@
 // The game manager's connection side: connect and log in, the heartbeat with its miss
 // counter, the connection's errors and the lost-connection box.
 #include <memory>
+#include <utility>
 
 #include "messages/FRAME.h"
 #include "messages/LOGIN.h"
@@ -11,6 +12,7 @@
 #include "ui/PanelManager.h"
 #include "windows/common/UIBox.h"
 #include "windows/common/UITips.h"
+#include "windows/passing/UIWaitPassing.h"
 
 namespace diceboard {
 
@@ -26,9 +28,12 @@ void GameManager::ConnectServer(const std::string& openid, const std::string& to
     CloseSocket();
     auto connection = std::make_shared<WebSocket>(ServerAddress);
     socket = connection;
-    // Misses of an earlier connection say nothing about this one.
+    // Misses of an earlier connection say nothing about this one; until its login's
+    // answer the login window watches it.
     _heartbeatSlowTimer = 0;
     _heartbeatTime = 0;
+    beatsUnanswered_ = 0;
+    loginAccepted_ = false;
     std::weak_ptr<WebSocket> weak = connection;
     connection->OnOpen = [weak, openid, token, platform, cookie] {
         auto& gm = GameManager::Instance();
@@ -74,6 +79,7 @@ void GameManager::SocketOnClose(const std::shared_ptr<WebSocket>& connection, in
 void GameManager::HeartBeat() {
     if (socket != nullptr && socket->state() == WebSocket::Open && _heartbeatProto) {
         socket->SendProto(*_heartbeatProto);
+        ++beatsUnanswered_;
     }
 }
 
@@ -94,7 +100,9 @@ void GameManager::HeartbeatTick(double gameSeconds) {
     HeartBeat();
     _heartbeatTime = 0;
     ++_heartbeatSlowTimer;
-    if (_heartbeatSlowTimer > _networkErrorMaxTimes) {
+    // A server that answers, but ever later, resets the count with each answer; the beat
+    // it has left waiting longest is as lost as one of a silent server.
+    if (_heartbeatSlowTimer > _networkErrorMaxTimes || beatsUnanswered_ > _networkErrorMaxTimes) {
         ShowNetClose();
     } else if (_heartbeatSlowTimer == _networkSlowMaxTimes) {
         UITips::Instance()->ClickTips(53);
@@ -103,6 +111,10 @@ void GameManager::HeartbeatTick(double gameSeconds) {
 
 void GameManager::OnHeartbeat(std::shared_ptr<sproto::SprotoRecord> /*message*/) {
     _heartbeatSlowTimer = 0;
+    // An answer no beat asked for lends no credit to later beats.
+    if (beatsUnanswered_ > 0) {
+        --beatsUnanswered_;
+    }
 }
 
 void GameManager::SocketOnError(const std::string& text) {
@@ -122,14 +134,41 @@ void GameManager::ShowNetClose() {
         return;
     }
     CloseSocket();
-    // Over the login window its own time-out handles it; a later loss still gets the box.
-    if (PanelManager::Instance().GetFUI("LoginUI") != nullptr) {
+    // Until its login's answer the login window's own time-out and retry tell the player;
+    // a later loss still gets the box.
+    if (!loginAccepted_ && PanelManager::Instance().GetFUI("LoginUI") != nullptr) {
         return;
     }
     isNetBox = true;
+    if (mainLoading_) {
+        // A box opened now would go with the login scene; it opens on the main screen.
+        netBoxWaits_ = true;
+        return;
+    }
+    OpenNetBox();
+}
+
+void GameManager::OpenNetBox() {
+    // The automatic login's curtain waits for a main screen that is not coming; while it
+    // stands, it keeps the input locked.
+    auto passing = PanelManager::Instance().GetFUI("Passing");
+    if (std::dynamic_pointer_cast<UIWaitPassing>(passing) != nullptr && !transitionUnLock) {
+        PanelManager::Instance().Remove(passing);
+    }
     set_IsOpen(true);
     UIBox::Instance()->Show(
         52, [] { GameManager::Instance().NetComfirmBack(); }, nullptr);
+}
+
+void GameManager::OnLoginAccepted() {
+    loginAccepted_ = true;
+}
+
+void GameManager::MainSceneLoaded() {
+    mainLoading_ = false;
+    if (std::exchange(netBoxWaits_, false)) {
+        OpenNetBox();
+    }
 }
 
 void GameManager::CloseSocket() {

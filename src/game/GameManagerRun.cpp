@@ -235,6 +235,10 @@ void GameManager::Init() {
     isNetBox = false;
     _heartbeatSlowTimer = 0;
     _heartbeatTime = 0;
+    beatsUnanswered_ = 0;
+    loginAccepted_ = false;
+    mainLoading_ = false;
+    netBoxWaits_ = false;
     auto& bus = EventManager::Instance();
     bus.AddProtoListener<FRAME_SC_HEART_BEAT_PROTO>(
         ProtoListener::Of<&GameManager::OnHeartbeat>(this));
@@ -271,6 +275,7 @@ bool GameManager::MainState() const {
 void GameManager::EnterMain(std::shared_ptr<sproto::SprotoRecord> /*message*/) {
     StatSDK::Instance().Event("Login_Enter");
     StatSDK::Instance().SetProfile(openid);
+    mainLoading_ = true;
     StartCoroutine(LoadMainSceneAsset(*this));
 }
 
@@ -286,6 +291,7 @@ Routine LoadMainSceneAsset(GameManager& gm) {
                 "[GameManager] main scene: the package {} is not available; the main "
                 "scene stops here ({})",
                 name, e.what());
+            gm.MainSceneLoaded();
             co_return;
         }
     }
@@ -309,6 +315,7 @@ Routine LoadMainSceneAsset(GameManager& gm) {
     }
     co_await platform::scene::WaitFrame();
     gm.transitionUnLock = true;
+    gm.MainSceneLoaded();
 }
 
 }  // namespace

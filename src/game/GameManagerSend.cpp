@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "messages/ACTIVE.h"
 #include "net/WebSocket.h"
 #include "platform/core/Log.h"
 #include "sproto/SprotoRecord.h"
@@ -21,12 +22,26 @@ std::set<std::string, std::less<>>& UnsentClasses() {
 
 }  // namespace
 
-void GameManager::SendData(const sproto::SprotoRecord& message) {
+bool GameManager::SendData(const sproto::SprotoRecord& message) {
+    // Its previews name no request; sent past the flow, one would reach the wrong window.
+    if (dynamic_cast<const ACTIVE_CS_EXPECT_MONEY_PROTO*>(&message) != nullptr) {
+        platform::Log::Errorf("[GameManager] {} goes out only through the reward flow; not sent",
+                              message.TypeName());
+        return false;
+    }
+    return SendNow(message);
+}
+
+bool GameManager::SendData(const ACTIVE_CS_EXPECT_MONEY_PROTO& message, ExpectMoneyKey /*key*/) {
+    return SendNow(message);
+}
+
+bool GameManager::SendNow(const sproto::SprotoRecord& message) {
     auto& unsent = UnsentClasses();
     if (socket != nullptr && socket->state() == WebSocket::Open) {
         unsent.clear();  // up again: a later outage is told anew
         socket->SendProto(message);
-        return;
+        return true;
     }
     // Without an open connection nothing is sent. Told once per message class, so a
     // screen that keeps asking does not fill the log.
@@ -34,6 +49,7 @@ void GameManager::SendData(const sproto::SprotoRecord& message) {
         platform::Log::Warningf("[GameManager] no open connection: {} not sent",
                                 message.TypeName());
     }
+    return false;
 }
 
 }  // namespace diceboard

@@ -2,7 +2,11 @@
 // connection with its box and restart; errors and a clean close by the server.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 #include "ClientWorld.h"
 #include "common/Hex.h"
@@ -18,9 +22,9 @@ using diceboard::testing::FromHex;
 
 class ConnectionTest : public ClientWorld {
   protected:
-    // Logs in by the button and waits for the completion. The main window is not part of
-    // the client yet, so the login window, which the main scene would close, is closed
-    // here: over the login window a lost connection shows no box.
+    // Logs in by the button and waits for the completion. The login window, which the
+    // main scene closes, is closed here at once unless the test wants it; the main scene
+    // goes on loading behind.
     void LogIn(WsScript script, bool closeLoginWindow = true) {
         server.SetScript(std::move(script));
         Boot([](platform::settings::StoredSettings& settings) {
@@ -33,7 +37,15 @@ class ConnectionTest : public ClientWorld {
         if (closeLoginWindow) {
             PanelManager::Instance().Remove(std::string("LoginUI"));
         }
+        ASSERT_NE(gm().socket, nullptr);
         ASSERT_EQ(gm().socket->state(), WebSocket::Open);
+        ClearToast();
+    }
+    // The same, up to the main screen: a loss from then on is told at once.
+    void LogInToTheMainScreen(WsScript script) {
+        LogIn(std::move(script));
+        ASSERT_TRUE(RunUntil([] { return GameManager::Instance().transitionUnLock; }));
+        ASSERT_NE(gm().socket, nullptr);
         ClearToast();
     }
     // Frames until the next heartbeat has gone out (1 s of game time = 2/3 s real).
@@ -155,13 +167,11 @@ TEST_F(ConnectionTest, ACleanCloseByTheServerIsALostConnection) {
     EXPECT_THAT(server.Failures(), ::testing::IsEmpty());
 }
 
-TEST_F(ConnectionTest, ALossOverTheLoginWindowShowsNoBoxButALaterLossDoes) {
+TEST_F(ConnectionTest, ALossOverTheLoginWindowBeforeItsAnswerShowsNoBoxButALaterLossDoes) {
     server.SetScript(
         WsScript()
             .Expect("the login",
                     [](auto bytes) { return DecodeClient(bytes).id == IdOf<LOGIN_CS_PROTO>(); })
-            .Send(LoginReply(0, 1))
-            .Send(LoginComplete())
             .Drop());
     Boot([](platform::settings::StoredSettings& settings) {
         settings.SetInt("loginFlag", 1);
@@ -169,8 +179,9 @@ TEST_F(ConnectionTest, ALossOverTheLoginWindowShowsNoBoxButALaterLossDoes) {
     });
     ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
     ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(LoginWindow()->loginBtn->self));
-    // The drop comes while the login window is still open: closed, no box.
-    ASSERT_TRUE(Settle([&] { return StatEvent("Login_Enter") && gm().socket == nullptr; }));
+    // The drop comes while the login window waits for its answer: closed, no box; the
+    // window's own time-out tells the player.
+    ASSERT_TRUE(Settle([&] { return server.EndedConnections() == 1 && gm().socket == nullptr; }));
     Frames(3);
     EXPECT_EQ(Box(), nullptr);
     EXPECT_FALSE(gm().isNetBox);
@@ -264,7 +275,11 @@ class ConnectionErrorTest : public ConnectionTest,
 
 TEST_P(ConnectionErrorTest, EveryErrorEndsTheConnection) {
     const ErrorCase c = GetParam();
-    LogIn(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)), !c.overLogin);
+    if (c.overLogin) {
+        LogIn(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)), false);
+    } else {
+        LogInToTheMainScreen(WsScript().ThenAnswer(LoginAnswerer(0, 1, true)));
+    }
     gm().SocketOnError(c.text);
     EXPECT_EQ(gm().socket, nullptr);
     EXPECT_EQ(ToastText(), c.toast);
@@ -305,6 +320,8 @@ TEST_P(ConnectionEndingTest, TheLostConnectionBoxComesAtOnceAndLeadsBackToTheLog
     gm().set_IsOpen(false);  // as during a roll
     auto loginScene = platform::scene::SceneManager::Instance().GetActiveScene();
     gm().HeartBeat();
+    // Lost while the main scene loads: the box waits for the main screen, no longer.
+    ASSERT_TRUE(RunUntil([] { return GameManager::Instance().transitionUnLock; }));
     const double start = platform::app::Application::Instance().unscaledTime();
     ASSERT_TRUE(RunUntil([] { return Box() != nullptr; }));
     EXPECT_LT(platform::app::Application::Instance().unscaledTime() - start, 0.5)
@@ -365,6 +382,132 @@ TEST_F(ConnectionTest, TheWeakNetworkWarningGoesWhenTheConnectionIsUp) {
         EXPECT_NE(text, kWeakNetwork);
     }
 }
+
+}  // namespace
+}  // namespace diceboard::e2e
+
+namespace diceboard::e2e {
+namespace {
+
+// The server's side of a slow network: each heartbeat answer waits on the server's
+// thread until the test lets it go, at the moment the network would deliver it. Answers
+// leave in order, as on one stream.
+class HeldAnswers {
+  public:
+    // On the server's thread: the answers, once let go.
+    std::vector<ByteString> Hold(std::vector<ByteString> answers) {
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        cv_.wait(lock, [&] { return released_ > 0 || open_; });
+        if (released_ > 0) {
+            --released_;
+        }
+        --waiting_;
+        return answers;
+    }
+    int Waiting() const {
+        std::lock_guard lock(mutex_);
+        return waiting_;
+    }
+    void ReleaseOne() {
+        std::lock_guard lock(mutex_);
+        ++released_;
+        cv_.notify_all();
+    }
+    // Nothing waits any more: for the end of the test.
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        cv_.notify_all();
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    int waiting_ = 0;
+    int released_ = 0;
+    bool open_ = false;
+};
+
+// How late the network delivers each heartbeat answer.
+struct SlowCase {
+    const char* name;
+    // The seconds between a beat leaving and its answer arriving, given the arrival of
+    // the answer before (the network's own pace).
+    std::function<double(double sent, double previousArrival, double bytes)> arrival;
+    bool lost;  // ends on the lost-connection path
+};
+
+class SlowServerTest : public ConnectionTest, public ::testing::WithParamInterface<SlowCase> {
+  protected:
+    void TearDown() override {
+        held->Open();
+        ConnectionTest::TearDown();
+    }
+    std::shared_ptr<HeldAnswers> held = std::make_shared<HeldAnswers>();
+};
+
+TEST_P(SlowServerTest, AnswersPastTheirTimeOutCountAsUnanswered) {
+    const SlowCase& c = GetParam();
+    auto slow = std::make_shared<std::atomic<bool>>(false);
+    LogInToTheMainScreen(WsScript().ThenAnswer([slow, held = held](std::span<const std::uint8_t> bytes) {
+        auto out = LoginAnswerer(0, 1, true)(bytes);
+        if (*slow && DecodeClient(bytes).id == IdOf<FRAME_CS_HEART_BEAT_PROTO>()) {
+            return held->Hold(std::move(out));
+        }
+        return out;
+    }));
+    ASSERT_TRUE(Settle([&] { return gm()._heartbeatSlowTimer == 0; }));
+    *slow = true;
+    // A heartbeat answer as framed on the wire: two bytes of frame header, then the body.
+    const double bytes = static_cast<double>(HeartbeatReply().size() + 2);
+    auto& app = platform::app::Application::Instance();
+    const double start = app.unscaledTime();
+    std::deque<double> due;  // the arrival of each answer still on its way
+    double previous = start;
+    bool warned = false;
+    while (gm().socket != nullptr && app.unscaledTime() - start < 60) {
+        const int before = gm()._heartbeatSlowTimer;
+        Frames(1);
+        if (gm()._heartbeatSlowTimer == before + 1) {  // a beat went out in this frame
+            previous = c.arrival(app.unscaledTime(), previous, bytes);
+            due.push_back(previous);
+        }
+        warned = warned || ToastText() == kWeakNetwork;
+        while (gm().socket != nullptr && !due.empty() && due.front() <= app.unscaledTime()) {
+            due.pop_front();
+            // The server has taken up the beat once the answer before has gone.
+            ASSERT_TRUE(Settle([&] { return held->Waiting() == 1; }));
+            held->ReleaseOne();
+            ASSERT_TRUE(Settle([&] { return gm()._heartbeatSlowTimer == 0; }));
+        }
+    }
+    const double lasted = app.unscaledTime() - start;
+    if (!c.lost) {
+        EXPECT_NE(gm().socket, nullptr) << "a slow network that keeps pace is not lost";
+        EXPECT_EQ(Box(), nullptr);
+        EXPECT_FALSE(warned);
+        return;
+    }
+    EXPECT_TRUE(warned);
+    ASSERT_EQ(gm().socket, nullptr) << "still connected after " << lasted << " s";
+    EXPECT_EQ(BoxText(), kLost);
+    // As a silent server's: 31 beats of 2/3 s, and the answers that came did not help.
+    EXPECT_GT(lasted, 20);
+    EXPECT_LT(lasted, 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Networks, SlowServerTest,
+    ::testing::Values(
+        SlowCase{"EveryAnswerASecondLate",
+                 [](double sent, double, double) { return sent + 1; }, false},
+        SlowCase{"EveryByteASecondLate",
+                 [](double sent, double previous, double bytes) {
+                     return std::max(sent, previous) + bytes;
+                 },
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace diceboard::e2e

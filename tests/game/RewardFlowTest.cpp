@@ -168,3 +168,59 @@ TEST_F(RewardFlowTest, InitForgetsTheRequestsInFlight) {
 
 }  // namespace
 }  // namespace diceboard::gametest
+
+namespace diceboard::gametest {
+namespace {
+
+TEST_F(RewardFlowTest, ARequestThatDidNotGoOutKeepsNoAskerAndTheNextPreviewFindsItsOwn) {
+    auto slot = std::make_shared<Taker>();
+    auto room = std::make_shared<Taker>();
+    Flow().Listen("Slot", slot->Handler());
+    Flow().Listen("Gameroom", room->Handler());
+    auto& gm = GameManager::Instance();
+    auto connection = std::move(gm.socket);  // an outage: no connection for a moment
+    EXPECT_FALSE(Flow().Ask(RewardFlow::kSlot));
+    EXPECT_THAT(Flow().Pending(), IsEmpty());
+    gm.socket = std::move(connection);
+    EXPECT_TRUE(Flow().Ask(RewardFlow::kGameroom, 1));
+    EXPECT_THAT(Ids(Fresh()), ElementsAre(IdOf<ACTIVE_CS_EXPECT_MONEY_PROTO>()));
+    Answer(1, 10);
+    EXPECT_THAT(room->got, ElementsAre(10));
+    EXPECT_THAT(slot->got, IsEmpty());
+}
+
+// Every way past the flow that the compiler cannot see: the request passed as any record.
+struct PastTheFlowCase {
+    const char* name;
+    void (*send)(const sproto::SprotoRecord& message);
+};
+
+class RewardFlowOnlyTest : public RewardFlowTest,
+                           public ::testing::WithParamInterface<PastTheFlowCase> {};
+
+TEST_P(RewardFlowOnlyTest, TheExpectedMoneyRequestLeavesOnlyThroughTheFlow) {
+    ACTIVE_CS_EXPECT_MONEY_PROTO request;
+    request.set_way(RewardFlow::kSlot.way);
+    platform::LogCapture log;
+    GetParam().send(request);
+    EXPECT_TRUE(log.Contains(
+        "[GameManager] ACTIVE_CS_EXPECT_MONEY_PROTO goes out only through the reward flow; not "
+        "sent"));
+    // What does go out still does: the flow's own request, then nothing else.
+    Flow().Ask(RewardFlow::kSlot);
+    EXPECT_THAT(Ids(Fresh()), ElementsAre(IdOf<ACTIVE_CS_EXPECT_MONEY_PROTO>()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Senders, RewardFlowOnlyTest,
+    ::testing::Values(
+        PastTheFlowCase{"CommonHelper",
+                        [](const sproto::SprotoRecord& m) { CommonHelper::SendData(m); }},
+        PastTheFlowCase{"GameManager",
+                        [](const sproto::SprotoRecord& m) {
+                            GameManager::Instance().SendData(m);
+                        }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace diceboard::gametest

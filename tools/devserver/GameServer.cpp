@@ -136,6 +136,12 @@ GameServer::Frames GameServer::Login(Connection& connection, std::span<const std
     LOGIN_CS_PROTO login(body);
     LOGIN_SC_PROTO answer;
     auto found = games_.find(login.openid());
+    const bool dropping = login.openid().starts_with(kDropLoginPrefix) &&
+                          droppedLogins_.insert(login.openid()).second;
+    if (dropping) {
+        log_("cutting the connection of " + login.openid() + " after its login's answer");
+        connection.drop = true;
+    }
     if (found == games_.end()) {
         // Remembered, so that the player the client creates next is this account's.
         connection.openid = login.openid();
@@ -146,6 +152,9 @@ GameServer::Frames GameServer::Login(Connection& connection, std::span<const std
     answer.set_errCode(0);
     answer.set_cookie(nextCookie_++);
     Frames out{PackSproto(answer)};
+    if (dropping) {
+        return out;
+    }
     for (auto& message : Complete(*found->second)) {
         out.push_back(std::move(message));
     }

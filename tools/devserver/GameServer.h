@@ -40,6 +40,10 @@ class GameServer {
     // or steal request (once per server run): the server cuts it without an answer, as a
     // network that goes away while the client is on the target's board.
     static constexpr std::string_view kDropTripPrefix = "drop-trip";
+    // An account whose name starts with this loses its connection right after the answer
+    // to its first login (once per server run): the answer goes out, the rest (the
+    // completion, or the new account's creation) never comes.
+    static constexpr std::string_view kDropLoginPrefix = "drop-login";
 
     // Without a clock, a steady clock in seconds; without a log, standard error
     // with the "[devserver]" tag.
@@ -75,6 +79,7 @@ class GameServer {
     mutable std::mutex mutex_;
     std::map<std::string, std::unique_ptr<BoardGame>> games_;  // by account
     std::set<std::string> droppedTrips_;  // the accounts whose trip lost its connection
+    std::set<std::string> droppedLogins_;  // the accounts whose login lost its connection
     std::int32_t nextCookie_ = 1001;
     std::int32_t tick_ = 0;
 };

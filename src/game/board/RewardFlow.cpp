@@ -5,7 +5,7 @@
 #include "game/player/PlayerManager.h"
 #include "platform/core/Log.h"
 #include "shell/EventManager.h"
-#include "game/CommonHelper.h"
+#include "game/GameManager.h"
 
 namespace diceboard {
 
@@ -24,19 +24,23 @@ void RewardFlow::Init() {
     bus.AddEventListener(EventEnum::OnPreviewAward, onPreview_);
 }
 
-void RewardFlow::Ask(const RewardSource& source, int mold) {
+bool RewardFlow::Ask(const RewardSource& source, int mold) {
     ACTIVE_CS_EXPECT_MONEY_PROTO request;
     request.set_way(source.way);
     if (mold != 0) {
         request.set_mold(mold);
     }
-    Ask(source.window, request);
+    return Ask(source.window, request);
 }
 
-void RewardFlow::Ask(std::string_view asker, const ACTIVE_CS_EXPECT_MONEY_PROTO& request) {
+bool RewardFlow::Ask(std::string_view asker, const ACTIVE_CS_EXPECT_MONEY_PROTO& request) {
+    // A request that did not go out gets no preview: remembered, its asker would take
+    // the preview of the next request.
+    if (!GameManager::Instance().SendData(request, GameManager::ExpectMoneyKey{})) {
+        return false;
+    }
     pending_.emplace_back(asker);
-    // The one sender of this request (the helper refuses it by its own class).
-    CommonHelper::SendData(static_cast<const sproto::SprotoRecord&>(request));
+    return true;
 }
 
 void RewardFlow::Listen(std::string_view window, platform::Delegate<void()> onPreview) {

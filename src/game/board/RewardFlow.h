@@ -53,10 +53,11 @@ class RewardFlow : public SingletonTemplate<RewardFlow> {
     // on the event bus; the mini-game manager calls it from its Init().
     void Init();
 
-    // Sends the request of that source, `mold` only when not 0, and remembers the asker.
-    void Ask(const RewardSource& source, int mold = 0);
+    // Sends the request of that source, `mold` only when not 0, and remembers the asker
+    // when the request went out; false when it did not.
+    bool Ask(const RewardSource& source, int mold = 0);
     // The same for a request the caller built.
-    void Ask(std::string_view asker, const ACTIVE_CS_EXPECT_MONEY_PROTO& request);
+    bool Ask(std::string_view asker, const ACTIVE_CS_EXPECT_MONEY_PROTO& request);
 
     // The window's handler of its own previews; one per window name, a later one replaces
     // the earlier. A window forgets its own when it closes.

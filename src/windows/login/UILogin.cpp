@@ -359,6 +359,10 @@ void UILogin::OnLogin(std::shared_ptr<sproto::SprotoRecord> message) {
         return;
     }
     Logger::I("OnLogin, errCode: {0}", reply->errCode());
+    if (reply->errCode() == 0 || reply->errCode() == 15) {
+        // The completion follows; this window's time-out no longer watches the way there.
+        GameManager::Instance().OnLoginAccepted();
+    }
     auto& settings = Settings::Instance();
     // Only an accepted login hands out a session; a refusal keeps the stored one.
     if (reply->errCode() == 0) {

@@ -191,3 +191,36 @@ TEST_F(LoginTest, AnAccountNameReachesTheLogTerminalSafeAndCut) {
 
 }  // namespace
 }  // namespace diceboard::devserver
+
+namespace diceboard::devserver {
+namespace {
+
+// The dev server's stand-in for a network that goes away on the way in: the answer to
+// the account's first login goes out and the connection is to be cut; the next login of
+// the account is served as any other.
+TEST_F(LoginTest, ADropLoginAccountLosesItsConnectionAfterItsFirstLoginsAnswerOnly) {
+    Start();
+    LOGIN_CS_PROTO login;
+    login.set_openid("drop-login-1");
+    login.set_sid("token");
+    login.set_platform("test");
+    login.set_cookie(0);
+    Answers first = Send(login);
+    EXPECT_THAT(first.Ids(), ElementsAre(1001));
+    EXPECT_EQ(first.One<LOGIN_SC_PROTO>().errCode(), 15);
+    EXPECT_TRUE(std::exchange(connection.drop, false));
+    EXPECT_THAT(logLines, ::testing::Contains(::testing::HasSubstr(
+                              "cutting the connection of drop-login-1 after its login's answer")));
+
+    GameServer::Connection again;
+    Answers start = NewPlayer(again, "drop-login-1");
+    EXPECT_THAT(start.Ids(), ElementsAreArray(kStartIds));
+    EXPECT_FALSE(again.drop);
+    // Other accounts are never cut.
+    GameServer::Connection other;
+    NewPlayer(other, "p2");
+    EXPECT_FALSE(other.drop);
+}
+
+}  // namespace
+}  // namespace diceboard::devserver
