@@ -132,8 +132,7 @@ void IdleLoop(TestServer::State& state) {
 
 }  // namespace
 
-bool LoopbackAuthority(std::string_view authority, std::uint16_t port,
-                       std::uint16_t default_port) {
+bool LoopbackAuthority(std::string_view authority, std::uint16_t port, std::uint16_t default_port) {
     std::string_view host = authority;
     std::string_view port_text;
     bool has_port = false;

@@ -187,8 +187,8 @@ inline std::string_view View(beast::string_view text) {
 // Answers 403 and ends the connection: the request named this server by a name that is
 // not its own, or came from a page that is not its own.
 template <class Stream>
-void Refuse(TestServer::State& state, Stream& stream, const http::request<http::string_body>& message,
-            const std::string& why) {
+void Refuse(TestServer::State& state, Stream& stream,
+            const http::request<http::string_body>& message, const std::string& why) {
     state.Log("refused " + std::string(message.method_string()) + " " +
               std::string(message.target()) + ": " + why);
     http::response<http::string_body> response;
@@ -260,8 +260,9 @@ void ServeHttp(TestServer::State& state, ServerConnection& connection, Stream& s
         }
         if (websocket::is_upgrade(message)) {
             const auto origin = message.find(http::field::origin);
-            if (!LoopbackOrigin(origin == message.end() ? std::string_view() : View(origin->value()),
-                                origin != message.end(), state.port)) {
+            if (!LoopbackOrigin(
+                    origin == message.end() ? std::string_view() : View(origin->value()),
+                    origin != message.end(), state.port)) {
                 Refuse(state, stream, message, "not a loopback origin");
                 return;
             }

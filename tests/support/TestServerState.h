@@ -32,7 +32,7 @@ struct ServerConnection {
     int fd = -1;
     bool open = true;
     std::thread thread;
-    Time last_received;            // accepted, or the last complete request or message read
+    Time last_received;             // accepted, or the last complete request or message read
     std::atomic<bool> done{false};  // its thread has nothing left to do but end
 
     void Received(Time now) {

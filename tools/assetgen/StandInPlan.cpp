@@ -329,7 +329,8 @@ bool StaysInRoot(const std::string& assetPath) {
     if (assetPath.empty() || path.has_root_path()) {
         return false;
     }
-    return std::none_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
+    return std::none_of(path.begin(), path.end(),
+                        [](const fs::path& part) { return part == ".."; });
 }
 
 std::map<std::string, std::string> PlanStandIns(const PlanInputs& inputs) {

@@ -235,9 +235,9 @@ void BoardGame::DiceInfo(Frames& out) {
     KORVAN_SC_DICEINFO_PROTO info;
     info.set_dice_num(state_.dice);
     const bool counting = state_.dice < rules_.diceLimit && rules_.diceRecoverSeconds > 0;
-    info.set_dice_time(counting ? clock_.RealSeconds(rules_.diceRecoverSeconds -
-                                                     (clock_() - state_.diceCountFrom))
-                                : 0);
+    info.set_dice_time(
+        counting ? clock_.RealSeconds(rules_.diceRecoverSeconds - (clock_() - state_.diceCountFrom))
+                 : 0);
     info.set_dice_recover(clock_.RealSeconds(rules_.diceRecoverSeconds));
     info.set_dice_limit(rules_.diceLimit);
     info.set_video_dice_num(state_.videoDice);

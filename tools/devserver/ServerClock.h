@@ -10,6 +10,12 @@
 
 namespace diceboard::devserver {
 
+class ServerClock;
+
+// A reading of seconds that is not a ServerClock itself.
+template <class F>
+concept SecondsReading = std::invocable<F&> && !std::same_as<std::remove_cvref_t<F>, ServerClock>;
+
 // The game server's clock in whole seconds: a steady clock, optionally running a number
 // of times faster than real time from the moment it is made, so that a long session's
 // waits (dice coming back, a new day) pass in minutes. The client counts every remaining
@@ -21,8 +27,7 @@ class ServerClock {
     ServerClock() = default;
     // Game seconds read from `now`, which runs `speed` times as fast as real time. Not
     // explicit: any reading of seconds serves as a clock of real speed.
-    template <class F>
-        requires std::invocable<F&> && (!std::same_as<std::remove_cvref_t<F>, ServerClock>)
+    template <SecondsReading F>
     ServerClock(F now, double speed = 1) : now_(std::move(now)), speed_(speed) {}
 
     std::int64_t operator()() const { return now_(); }

@@ -53,7 +53,8 @@ void Usage(std::FILE* out) {
                  "                    one)\n"
                  "  --clock-speed N   run the game's clock N times as fast as real time, N a\n"
                  "                    decimal number from 1 to 100000 (default 1): dice come\n"
-                 "                    back, days turn and timed stages end N times sooner\n"
+                 "                    back, days turn and timed stages end N times sooner,\n"
+                 "                    and every remaining time sent is in real seconds\n"
                  "  --help            print this text\n");
 }
 

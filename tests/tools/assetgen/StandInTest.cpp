@@ -332,8 +332,9 @@ TEST_F(StandInPlanTest, APathThatLeavesTheAssetRootStopsWithItsSource) {
     const Case cases[] = {
         {"a sound row up the tree",
          [&](PlanInputs& in) {
-             in.tableFolders = {Table("DB", "VoiceDB",
-                                      "id,type,key,voice\n1,3,0,../../../../assets/Res/Sound/theme.mp3\n")};
+             in.tableFolders = {
+                 Table("DB", "VoiceDB",
+                       "id,type,key,voice\n1,3,0,../../../../assets/Res/Sound/theme.mp3\n")};
          },
          "DB", "Assets/Res/Sound/effect/../../../../assets/Res/Sound/theme.mp3 leaves"},
         {"a pawn's voice through its folder",
@@ -343,7 +344,8 @@ TEST_F(StandInPlanTest, APathThatLeavesTheAssetRootStopsWithItsSource) {
          "DB", "Assets/Res/Sound/role/w/../../x.mp3 leaves"},
         {"an absolute sprite",
          [&](PlanInputs& in) {
-             WriteFile(dir / "Prefabs/A.prefab", R"(<node><sprite image="/tmp/elsewhere.png"/></node>)");
+             WriteFile(dir / "Prefabs/A.prefab",
+                       R"(<node><sprite image="/tmp/elsewhere.png"/></node>)");
              in.templates = {dir / "Prefabs/A.prefab"};
          },
          "A.prefab", "/tmp/elsewhere.png leaves"},

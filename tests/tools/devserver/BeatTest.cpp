@@ -179,10 +179,10 @@ TEST(ServerClockTest, ASpanOfGameSecondsTakesItsRealSecondsRoundedUp) {
         double speed;
         int real;
     };
-    for (const Case& c : {Case{60, 60, 1}, Case{59, 60, 1}, Case{61, 60, 2}, Case{1, 100000, 1},
-                          Case{0, 60, 0}, Case{-5, 60, 0}, Case{604800, 3600, 168},
-                          Case{90, 2.5, 36}, Case{7, 1, 7},
-                          Case{std::int64_t{1} << 40, 1, std::numeric_limits<int>::max()}}) {
+    for (const Case& c :
+         {Case{60, 60, 1}, Case{59, 60, 1}, Case{61, 60, 2}, Case{1, 100000, 1}, Case{0, 60, 0},
+          Case{-5, 60, 0}, Case{604800, 3600, 168}, Case{90, 2.5, 36}, Case{7, 1, 7},
+          Case{std::int64_t{1} << 40, 1, std::numeric_limits<int>::max()}}) {
         EXPECT_EQ(ServerClock([] { return std::int64_t{0}; }, c.speed).RealSeconds(c.game), c.real)
             << c.game << " at " << c.speed;
     }

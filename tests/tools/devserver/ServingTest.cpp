@@ -75,8 +75,8 @@ class ServingTest : public ::testing::Test {
 
     // The status of one request on `socket`, or nothing when the server ends the
     // connection instead of answering.
-    std::optional<unsigned> Ask(tcp::socket& socket, http::verb verb, std::optional<std::string> host,
-                                std::string body = {}) {
+    std::optional<unsigned> Ask(tcp::socket& socket, http::verb verb,
+                                std::optional<std::string> host, std::string body = {}) {
         http::request<http::string_body> request{verb, "/jump_version.json", 11};
         if (verb == http::verb::post) {
             request.target("/api/jump_active");
@@ -168,7 +168,8 @@ TEST_F(ServingTest, OnlyARequestThatNamesTheServerByALoopbackNameIsAnswered) {
         EXPECT_EQ(Get(c.host), c.status);
     }
     // The same holds for the WebSocket's upgrade.
-    for (const std::string& host : {std::string("rebind.example:") + p, std::string("localhost:") + p}) {
+    for (const std::string& host :
+         {std::string("rebind.example:") + p, std::string("localhost:") + p}) {
         websocket::stream<tcp::socket> ws(io);
         ws.next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
         boost::system::error_code ec;
