@@ -379,6 +379,31 @@ TEST_F(CashOrderTest, TheAvatarStripStandsStillUnderTheBigAvatarAndWrapsAfterThe
 // One table of (status, expire status) to page, through the window: the balance at the
 // amount exactly and one cent short, every server stage running and lapsed, the shared
 // page 8, and statuses past the last page.
+TEST_F(CashOrderTest, OrdersAtTheEndsOfTheIntegerRangeDrawTheirAmountsSaturated) {
+    constexpr int kTop = 2147483647;
+    constexpr int kBottom = -kTop - 1;
+    struct Case {
+        int mold, money, status;
+        int cents;  // the card's amount as it is drawn
+    };
+    const Case cases[] = {
+        {kBottom, kBottom, kTop, kBottom},
+        {kTop, kTop, 1, kTop},
+        {1, 21474836, 0, 2147483600},  // the largest whole amount that fits in cents
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mold " << c.mold << ", money " << c.money);
+        auto step = Refresh(Order(c.mold, c.money, c.status, 30, 0));
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->stepCom->cardCom->moneyText->text(),
+                  CommonHelper::MoneyNormal(c.cents, false));
+    }
+    PanelManager::Instance().Remove(std::string("CashStep"));
+    auto list = OpenList(List(kBottom, {{kTop, 0}, {kBottom, 1}}));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->cardList->numItems(), 2);
+}
+
 TEST_F(CashOrderTest, ThePageOfEachStatusAndExpireStatus) {
     struct Case {
         int status;

@@ -135,6 +135,8 @@ TEST_F(MapManagerTest, ThePawnFacesTheNextCellAlongTheLoop) {
     }
     // +x up-right, +y up-left, -x down-left, -y down-right; the last cell faces cell 1.
     EXPECT_THAT(faces, ElementsAre(3, 3, 2, 2, 1, 1, 4, 4));
+    // The largest number wraps onto cell 7 of 8, its next onto cell 8.
+    EXPECT_EQ(board.GetNextFace(2147483647), board.GetNextFace(7));
 
     SendMap(3, 1);
     // A step to the same height, then one straight up, then down-left back to the start.
@@ -151,8 +153,10 @@ TEST_F(MapManagerTest, TheFreeCashPhaseEndsAtTheFourthEventCellOrAfterTheFirstLa
         bool free;
     };
     // The event cells (id above 1) of map 1 are 3, 4, 5, 6 and 8.
+    // A cell number past the board counts the board's cells, whatever its size.
     const Case cases[] = {{0, 0, true},  {2, 0, true},  {5, 0, true},
-                          {6, 0, false}, {8, 0, false}, {1, 1, false}};
+                          {6, 0, false}, {8, 0, false}, {1, 1, false},
+                          {9, 0, false}, {2147483647, 0, false}, {-2147483647 - 1, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "cell " << c.grid << " lap " << c.turn);
         auto& map = *KorvanManager::Instance().Data->map;

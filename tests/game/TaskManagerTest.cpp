@@ -37,6 +37,17 @@ std::shared_ptr<TASK_SC_ACHIEVE_PROTO> AchieveMsg(std::vector<TASK_SC_ACHIEVE_LI
 
 class TaskManagerTest : public ActivityWorld {
   protected:
+    // The daily rows kept are those of the task table's ids.
+    TaskManagerTest() {
+        for (int id : {1, 2, 4}) {
+            TaskDB row;
+            row.set_id(id);
+            row.set_type(1);
+            row.set_num(10);
+            taskRows.push_back(row);
+        }
+        LoadTables();
+    }
     static TaskData& Data() { return *TaskManager::Instance().Data; }
 };
 
@@ -104,6 +115,48 @@ TEST_F(TaskManagerTest, ARefusedRewardIsOnlyLogged) {
     EXPECT_EQ(log.Count("task getcallback error code"), 1);
     EXPECT_TRUE(log.Contains("task getcallback error code 17"));
     EXPECT_EQ(Data().GetNum(1), 3);
+}
+
+TEST_F(TaskManagerTest, DailyRowsOfIdsOutsideTheTaskTableAreNotKept) {
+    // Many messages of fresh ids each: the record holds the table's tasks, not the run's.
+    for (int message = 0; message < 40; ++message) {
+        std::vector<TASK_SC_DAILY_LIST> rows{Daily(1, message, 0)};
+        for (int i = 0; i < 500; ++i) {
+            rows.push_back(Daily(1000 + message * 500 + i, 1, 0));
+        }
+        Send(DailyMsg(std::move(rows)));
+    }
+    Send(DailyMsg({Daily(2, 4, 1)}));
+
+    EXPECT_EQ(Data().taskDice.size(), 2u);
+    EXPECT_EQ(Data().GetNum(1), 39);
+    EXPECT_EQ(Data().GetNum(2), 4);
+    EXPECT_EQ(Data().GetNum(1000), 0);
+}
+
+TEST_F(TaskManagerTest, ANegativeProgressRefusesTheWholeMessageAsADecodingErrorWould) {
+    Send(DailyMsg({Daily(1, 3, 0)}));
+    Send(AchieveMsg({Achieve(7, 2, 0)}));
+    Record(EventEnum::OnTaskList);
+    Record(EventEnum::OnAchieveList);
+    platform::LogCapture log;
+
+    Send(DailyMsg({Daily(2, 5, 0), Daily(1, -1, 0)}));
+    Send(AchieveMsg({Achieve(8, 1, 0), Achieve(7, -5, 0)}));
+
+    // Nothing of either message is stored and no event fires; each refusal is logged.
+    EXPECT_EQ(Data().GetNum(1), 3);
+    EXPECT_EQ(Data().GetNum(2), 0);
+    EXPECT_TRUE(Data().IsAchieveExist(7));
+    EXPECT_FALSE(Data().IsAchieveExist(8));
+    EXPECT_EQ(Data().GetNum(7), 2);
+    EXPECT_THAT(TakeEvents(), ::testing::IsEmpty());
+    EXPECT_TRUE(log.Contains("TASK_SC_DAILY_PROTO.num -1 is outside"));
+    EXPECT_TRUE(log.Contains("TASK_SC_ACHIEVE_PROTO.num -5 is outside"));
+
+    // The largest progress is a progress.
+    Send(DailyMsg({Daily(1, 2147483647, 1)}));
+    EXPECT_EQ(Data().GetNum(1), 2147483647);
 }
 
 TEST_F(TaskManagerTest, ARestartBeginsWithAnEmptyRecord) {

@@ -310,6 +310,34 @@ TEST_F(TaskWindowTest, UnclaimedRowsComeFirstNearestToTheirTargetFirst) {
     EXPECT_EQ(window->taskButtom->giftBar->self->value(), 1);
 }
 
+TEST_F(TaskWindowTest, ProgressAtEitherEndOfTheRangeNeitherStopsNorMisordersTheList) {
+    Tasks({TaskRow(1, 1, 10, 4), TaskRow(2, 1, 10, 4), TaskRow(3, 1, 2147483647, 4),
+           TaskRow(101, 2, 5, 4), TaskRow(102, 2, 5, 4)});
+    // The largest progress; a target at the largest value; a refused negative progress.
+    Daily({{1, 2147483647, 0}, {2, 3, 0}, {3, 2147483647, 0}});
+    platform::LogCapture log;
+    Daily({{2, -1, 0}});
+    TASK_SC_ACHIEVE_PROTO achieve;
+    TASK_SC_ACHIEVE_LIST row;
+    row.set_task_id(101);
+    row.set_num(2147483647);
+    TASK_SC_ACHIEVE_LIST negative;
+    negative.set_task_id(102);
+    negative.set_num(-1);
+    achieve.set_list({row, negative});
+    Send(achieve);
+    EXPECT_TRUE(log.Contains("TASK_SC_DAILY_PROTO.num -1 is outside"));
+
+    auto window = UITask::Open();
+    ASSERT_NE(window, nullptr);
+    // r = 0, 1 (at its target) and 2: the two finished rows first.
+    EXPECT_THAT(Order(window), ElementsAre(1, 3, 2));
+    EXPECT_EQ(Page(TaskButton(window, 1)), 0);
+    EXPECT_EQ(Page(TaskButton(window, 2)), 1);
+    window->ctrl->set_selectedIndex(1);
+    ASSERT_EQ(window->achieveCfg.size(), 0u);  // the refused list left none
+}
+
 TEST_F(TaskWindowTest, TheAchievementTabShowsOnlyTheListedAchievements) {
     Tasks({TaskRow(1, 1, 1, 4), TaskRow(101, 2, 5, 4), TaskRow(102, 2, 5, 5)});
     TASK_SC_ACHIEVE_PROTO achieve;

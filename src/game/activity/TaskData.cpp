@@ -1,19 +1,45 @@
 #include "game/activity/TaskData.h"
 
+#include <limits>
+#include <set>
 #include <utility>
 
+#include "config/DBManager.h"
+#include "game/ServerValue.h"
 #include "shell/EventManager.h"
 
 namespace diceboard {
 
-void TaskData::SetTaskList(const TASK_SC_DAILY_PROTO& message) {
+namespace {
+
+// Progress is a count: a negative one is no progress the window can measure.
+template <class Message>
+void RequireProgress(const Message& message) {
     for (const auto& row : message.list()) {
-        taskDice.insert_or_assign(row.task_id(), row);
+        RequireRange(Message::kTypeName, "num", row.num(), 0, std::numeric_limits<int>::max());
+    }
+}
+
+}  // namespace
+
+void TaskData::SetTaskList(const TASK_SC_DAILY_PROTO& message) {
+    RequireProgress(message);
+    // Only the table's tasks are ever read, so the rows kept over the run are bounded
+    // by the table, not by what the server has sent.
+    std::set<int> known;
+    for (const auto& task : DBManager::Instance().GetTaskDB()) {
+        known.insert(task.id());
+    }
+    for (const auto& row : message.list()) {
+        if (known.contains(row.task_id())) {
+            taskDice.insert_or_assign(row.task_id(), row);
+        }
     }
     EventManager::Instance().TriggerEvent(EventEnum::OnTaskList);
 }
 
 void TaskData::SetAchieveList(const TASK_SC_ACHIEVE_PROTO& message) {
+    RequireProgress(message);
     achieveDice.clear();
     for (const auto& row : message.list()) {
         achieveDice.insert_or_assign(row.task_id(), row);

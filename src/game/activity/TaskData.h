@@ -12,7 +12,7 @@ namespace diceboard {
 // activity-point task list. The task window and the task red dot read it by task id.
 class TaskData {
   public:
-    // Daily rows by task_id; they accumulate over the run.
+    // Daily rows by task_id; they accumulate over the run, the task table's ids only.
     std::map<int, TASK_SC_DAILY_LIST> taskDice;
     // Achievement rows by task_id; always those of the last achievement message.
     std::map<int, TASK_SC_ACHIEVE_LIST> achieveDice;
@@ -21,9 +21,11 @@ class TaskData {
     // Run once by the next activity-point message, then cleared.
     std::function<void()> ActiveCall;
 
-    // Adds or replaces the listed rows (the others stay), then OnTaskList.
+    // Adds or replaces the listed rows of the table's tasks (the others stay), then
+    // OnTaskList. A row with a negative progress refuses the message (DecodeError).
     void SetTaskList(const TASK_SC_DAILY_PROTO& message);
-    // Replaces the whole achievement map with the listed rows, then OnAchieveList.
+    // Replaces the whole achievement map with the listed rows, then OnAchieveList; a
+    // negative progress refuses the message as above.
     void SetAchieveList(const TASK_SC_ACHIEVE_PROTO& message);
     // Stores the message, runs the callback waiting for it, then OnTaskActive.
     void SetActive(std::shared_ptr<TASK_SC_ACTIVE_PROTO> message);

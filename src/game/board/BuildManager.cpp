@@ -1,5 +1,6 @@
 #include "game/board/BuildManager.h"
 
+#include "game/ServerValue.h"
 #include "game/MessageCast.h"
 #include "game/board/KorvanManager.h"
 #include "game/player/PlayerManager.h"
@@ -87,8 +88,8 @@ void BuildManager::BuildReformResponse(std::shared_ptr<sproto::SprotoRecord> mes
     auto reply = MessageAs<BUILD_SC_REFORM_PROTO>(message);
     if (reply->errCode() == 0) {
         if (auto info = Data->BaseInfo) {
-            info->set_remould(info->remould() + 1);
-            info->set_remould_all(info->remould_all() + 1);
+            info->set_remould(SaturatingAdd(info->remould(), 1));
+            info->set_remould_all(SaturatingAdd(info->remould_all(), 1));
             Data->SetBaseInfo(info);
         } else {
             // Nothing to step before the first building record.

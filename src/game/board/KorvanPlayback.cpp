@@ -10,6 +10,7 @@
 #include "game/board/KorvanManager.h"
 #include "game/board/MapManager.h"
 #include "game/board/RoleManager.h"
+#include "game/ServerValue.h"
 #include "game/player/PlayerManager.h"
 #include "messages/ACTIVE.h"
 #include "messages/KORVAN.h"
@@ -138,9 +139,9 @@ void KorvanManager::OnRoleMove() {
         if (const auto* events = EventsOf(c)) {
             for (const TyEventData& e : *events) {
                 if (e.Key == KorvanEvent::GOLD) {
-                    goldSum += e.addNum;
+                    goldSum = SaturatingAdd(goldSum, e.addNum);
                 } else if (e.Key == KorvanEvent::DIAMOND) {
-                    diamSum += e.addNum;
+                    diamSum = SaturatingAdd(diamSum, e.addNum);
                 }
             }
         }
@@ -219,7 +220,9 @@ void KorvanManager::OnWaypointChange(int index) {
 
     auto& board = MapManager::Instance();
     const auto& role = RoleManager::Instance().selfRole;
-    if (auto previous = board.GetGrid(grid - 1, true); previous != nullptr && role != nullptr) {
+    // From the cell's own number: the server's may lie anywhere in the integer range.
+    if (auto previous = board.GetGrid(cell->GridId - 1, true);
+        previous != nullptr && role != nullptr) {
         role->ShowFace(board.GetNextFace(previous->GridId), previous->GridId);
     }
     SoundManager::Instance().PlaySound(kHopSound);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -387,9 +389,20 @@ std::shared_ptr<MapGrid> MapManager::GetGrid(int idx, bool mod) const {
     return nullptr;
 }
 
+std::shared_ptr<MapGrid> MapManager::GetGridAfter(int idx, int steps) const {
+    std::int64_t n = static_cast<std::int64_t>(idx) + steps;
+    if (n > std::numeric_limits<int>::max()) {
+        if (MaxId <= 0) {
+            return GetGrid(0, true);  // an empty board holds no cell
+        }
+        n = (n - 1) % MaxId + 1;  // the same cell as the wrap would reach
+    }
+    return GetGrid(static_cast<int>(n), true);
+}
+
 int MapManager::GetNextFace(int curId) const {
     auto current = GetGrid(curId, true);
-    auto next = GetGrid(curId + 1, true);
+    auto next = GetGridAfter(curId, 1);
     if (current == nullptr || next == nullptr || current->SelfTF == nullptr ||
         next->SelfTF == nullptr) {
         return 0;
@@ -416,8 +429,11 @@ bool MapManager::IsFreePP() const {
     if (data == nullptr || data->map == nullptr || data->map->map_turn_num() != 0) {
         return false;
     }
+    // No cell lies beyond the board's last, so the count stops there whatever the
+    // record's cell number.
+    const int last = std::min(data->map->grid_id(), MaxId);
     int events = 0;
-    for (int n = 1; n <= data->map->grid_id(); ++n) {
+    for (int n = 1; n <= last; ++n) {
         if (auto cell = OnBoard(n); cell != nullptr && cell->EventId > 1) {
             ++events;
         }

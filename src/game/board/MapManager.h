@@ -84,6 +84,9 @@ class MapManager : public SingletonTemplate<MapManager>, public I_Manager {
     // the last cell, MaxId + 1 the first); none on an empty board. Without `mod`, a number
     // the board does not hold is logged and gives none.
     std::shared_ptr<MapGrid> GetGrid(int idx, bool mod) const;
+    // The cell `steps` (0 or more) after cell `idx` along the loop: GetGrid(idx + steps,
+    // true) without forming a number past the integer range.
+    std::shared_ptr<MapGrid> GetGridAfter(int idx, int steps) const;
     // The face (1 down-left, 2 up-left, 3 up-right, 4 down-right, 0 level or straight up)
     // of a pawn on cell curId towards the next cell.
     int GetNextFace(int curId) const;

@@ -5,6 +5,7 @@
 #include <any>
 #include <utility>
 
+#include "game/ServerValue.h"
 #include "game/activity/ActivityManager.h"
 #include "game/activity/OpenManager.h"
 #include "game/board/MapManager.h"
@@ -130,7 +131,7 @@ void ResultView::ShowGet(int _propId, int num, std::function<void()> _clickFunc,
         moneyBar->self->set_max(ceiling);
         moneyBar->self->set_value(balance / 100);
         moneyBar->progText->set_text(CommonHelper::MoneyNormal(balance, false) + "/" +
-                                     CommonHelper::MoneyNormal(ceiling * 100, false));
+                                     CommonHelper::MoneyNormal(SaturatingMul(ceiling, 100), false));
     } else {
         awardCom->rewardText->set_text(num != 0 ? fmt::format("{}", num) : "");
     }

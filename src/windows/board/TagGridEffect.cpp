@@ -98,7 +98,7 @@ void TagGridEffect::Show(int count, bool limited) {
     const int pawn = KorvanManager::Instance().GetGridId();
     const auto& props = PropManager::Instance().Data;
     for (int i = 0; i < count; ++i) {
-        auto grid = MapManager::Instance().GetGrid(pawn + 1 + i, true);
+        auto grid = MapManager::Instance().GetGridAfter(pawn, 1 + i);
         if (grid == nullptr) {
             continue;
         }

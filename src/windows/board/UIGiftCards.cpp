@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "game/ServerValue.h"
 #include "config/IconAddress.h"
 #include "game/activity/ActivityManager.h"
 #include "game/ads/VideoManager.h"
@@ -185,7 +186,7 @@ void UIGiftCards::CardConfirmCall(std::shared_ptr<sproto::SprotoRecord> message)
     if (choice == nullptr) {
         return;
     }
-    curIdx = choice->sort() - 1;
+    curIdx = SaturatingAdd(choice->sort(), -1);
     platform::Log::Infof("[GiftCard] box choice {0} {1}", curIdx, Flags());
 }
 

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "game/ServerValue.h"
 #include "game/activity/ActivityManager.h"
 #include "game/ads/VideoManager.h"
 #include "game/player/PlayerManager.h"
@@ -123,12 +124,12 @@ void UIMoneyEvent::SetData(KorvanEvent type, int vid, std::vector<int> _args) {
     descText->self->set_visible(!puzzles);
     if (type == KorvanEvent::PP || type == KorvanEvent::AMZ) {
         descText->descText->set_text(FormatText(CommonHelper::GetTips(kCashOutTip),
-                                                {CommonHelper::MoneyNormal(ceiling * 100, false)}));
+                                                {CommonHelper::MoneyNormal(SaturatingMul(ceiling, 100), false)}));
     }
     moneyBar->self->set_value(puzzles ? value : value / 100);
     moneyBar->progText->set_text(puzzles ? fmt::format("{}/{}", value, needed)
                                          : CommonHelper::MoneyNormal(value, false) + "/" +
-                                               CommonHelper::MoneyNormal(ceiling * 100, false));
+                                               CommonHelper::MoneyNormal(SaturatingMul(ceiling, 100), false));
     cardCom->numText->set_text("???");
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ServerValue.h"
 #include "game/board/KorvanManager.h"
 #include "platform/core/Delegate.h"
 #include "platform/skeleton/AnimationState.h"
@@ -110,7 +111,7 @@ void UIOtherTop::WriteMoney(double value) {
 }
 
 void UIOtherTop::UpMoneyAni(int money) {
-    totalMoney += money;
+    totalMoney = SaturatingAdd(totalMoney, money);
     if (count_ != nullptr && !count_->completed() && !count_->killed()) {
         count_->Kill();  // the new count goes on from where this one stands
     } else {

@@ -46,7 +46,8 @@ constexpr OrderStepPage OrderStepPage::Of(int status, int expireStatus, int bala
             return expireStatus == 1 ? row.lapsed : row.running;
         }
     }
-    return {std::clamp(status + 1, 0, kLastPage), false};
+    // Clamped before the step, so that the highest status does not overflow.
+    return {std::clamp(status, -1, kLastPage - 1) + 1, false};
 }
 
 }  // namespace diceboard

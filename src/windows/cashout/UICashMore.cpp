@@ -1,5 +1,6 @@
 #include "windows/cashout/UICashMore.h"
 
+#include "game/ServerValue.h"
 #include "game/ads/VideoManager.h"
 #include "game/player/PlayerManager.h"
 #include "platform/core/Delegate.h"
@@ -111,10 +112,10 @@ void UICashMore::ItemRenderer(int index, std::shared_ptr<platform::uikit::UIObje
         row = data->list()[static_cast<std::size_t>(at)];
     }
     Select(com, "ctrl", row.status());
-    Select(com, "skin", data->mold() - 1);
+    Select(com, "skin", SaturatingAdd(data->mold(), -1));
     if (auto money = com->GetChild("moneyText")) {
         if (auto text = money->TryAs<platform::uikit::UITextField>()) {
-            text->set_text(CommonHelper::MoneyNormal(row.money() * 100, false));
+            text->set_text(CommonHelper::MoneyNormal(SaturatingMul(row.money(), 100), false));
         }
     }
     Select(com, "text", row.status() < 3 ? 1 : 6);

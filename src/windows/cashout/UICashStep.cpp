@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ServerValue.h"
 #include "game/player/PlayerManager.h"
 #include "platform/core/Delegate.h"
 #include "platform/settings/StoredSettings.h"
@@ -199,13 +200,13 @@ void UICashStep::RefreshData(int kind) {
     auto& page = *stepCom;
     if (page.cardCom) {
         if (page.cardCom->skin) {
-            page.cardCom->skin->set_selectedIndex(kind == 4 ? 2 : std::clamp(data->mold() - 1, 0, 1));
+            page.cardCom->skin->set_selectedIndex(kind == 4 ? 2 : std::clamp(data->mold(), 1, 2) - 1);
         }
-        SetText(page.cardCom->moneyText, Money(data->money() * 100));
+        SetText(page.cardCom->moneyText, Money(SaturatingMul(data->money(), 100)));
     }
     const int status = data->status();
     if (status != 0) {
-        SetPage(status + 1);
+        SetPage(SaturatingAdd(status, 1));
     }
     if (page.cardCom && page.cardCom->ctrl) {
         page.cardCom->ctrl->set_selectedIndex(std::clamp(status, 0, OrderStepPage::kLastPage));
@@ -224,10 +225,10 @@ void UICashStep::FillBalance() {
     auto& page = *stepCom;
     const int balance = Balance();
     SetPage(0);
-    SetText(page.s001, FormatText(CommonHelper::GetTips(156), {Money(data->money() * 100)}));
+    SetText(page.s001, FormatText(CommonHelper::GetTips(156), {Money(SaturatingMul(data->money(), 100))}));
     if (page.s002) {
         SetBar(page.s002->self, data->money(), balance / 100.0);
-        SetText(page.s002->text, Money(balance) + "/" + Money(data->money() * 100));
+        SetText(page.s002->text, Money(balance) + "/" + Money(SaturatingMul(data->money(), 100)));
     }
 }
 

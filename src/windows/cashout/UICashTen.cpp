@@ -1,5 +1,6 @@
 #include "windows/cashout/UICashTen.h"
 
+#include "game/ServerValue.h"
 #include "game/activity/ActivityManager.h"
 #include "game/player/PlayerManager.h"
 #include "platform/core/Delegate.h"
@@ -104,7 +105,7 @@ void UICashTen::RefreshData() {
         com.c199->set_selectedIndex(base && pp >= base->active_money_clear() ? 1 : 0);
     }
     if (com.maxNum) {
-        com.maxNum->set_text(CommonHelper::MoneyNormal(target * 100, false));
+        com.maxNum->set_text(CommonHelper::MoneyNormal(SaturatingMul(target, 100), false));
     }
     if (com.addrText) {
         com.addrText->set_text(data->address());
@@ -119,7 +120,7 @@ void UICashTen::RefreshData() {
         }
         if (com.cashTenBar->titleText) {
             com.cashTenBar->titleText->set_text(CommonHelper::MoneyNormal(pp, false) + "/" +
-                                                CommonHelper::MoneyNormal(target * 100, false));
+                                                CommonHelper::MoneyNormal(SaturatingMul(target, 100), false));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ServerValue.h"
 #include "game/player/PlayerManager.h"
 #include "platform/settings/StoredSettings.h"
 #include "platform/uikit/EventListener.h"
@@ -28,7 +29,7 @@ void UICashTenAccount::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
     data = player ? player->OrderActiveInfo : nullptr;
     const int target = player && player->OrderActive ? player->OrderActive->active_money() : 0;
     if (cardCom && cardCom->moneyText) {
-        cardCom->moneyText->set_text(CommonHelper::MoneyNormal(target * 100, false));
+        cardCom->moneyText->set_text(CommonHelper::MoneyNormal(SaturatingMul(target, 100), false));
     }
     if (confirmBtn && confirmBtn->self) {
         confirmBtn->self->onClick.Add(Click::Of<&UICashTenAccount::OnClickConfirm>(this));

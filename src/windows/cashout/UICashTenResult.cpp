@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ServerValue.h"
 #include "game/player/PlayerManager.h"
 #include "platform/uikit/EventListener.h"
 #include "platform/uikit/UIButton.h"
@@ -21,7 +22,7 @@ void UICashTenResult::Awake(std::shared_ptr<platform::uikit::UIObject> go) {
     const auto& player = PlayerManager::Instance().Data;
     const int target = player && player->OrderActive ? player->OrderActive->active_money() : 0;
     if (cardCom && cardCom->moneyText) {
-        cardCom->moneyText->set_text(CommonHelper::MoneyNormal(target * 100, false));
+        cardCom->moneyText->set_text(CommonHelper::MoneyNormal(SaturatingMul(target, 100), false));
     }
 }
 

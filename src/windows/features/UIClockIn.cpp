@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ServerValue.h"
 #include "game/activity/ActivityManager.h"
 #include "messages/ACTIVITY.h"
 #include "platform/core/Delegate.h"
@@ -87,7 +88,7 @@ void UIClockIn::RefreshData() {
     signBtn->self->set_enabled(can);
 
     signBar->self->set_max(3);
-    signBar->self->set_value(clock->clock_in() - 1);
+    signBar->self->set_value(SaturatingAdd(clock->clock_in(), -1));
 
     if (can) {
         clockAni->SetAutoPlay(true, -1);
@@ -99,7 +100,7 @@ void UIClockIn::RefreshData() {
     // The picture jumps to its state; only a clock-in tapped now animates its piece.
     auto& runtime = platform::uikit::UIRuntime::Get();
     runtime.controllerTweenEffects = false;
-    puzzleCom->ctrl->set_selectedIndex(std::min(clock->clock_in() - 1, 3));
+    puzzleCom->ctrl->set_selectedIndex(std::min(SaturatingAdd(clock->clock_in(), -1), 3));
     puzzleCom->day1->Stop();
     puzzleCom->day2->Stop();
     puzzleCom->day3->Stop();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cstdint>
 #include <utility>
 
 #include "config/DBManager.h"
@@ -125,13 +126,16 @@ const std::vector<ActivityTaskDB>& UISevenDaytarget::RowsOf(int day) const {
 
 void UISevenDaytarget::SetDefCtrl() {
     const auto aim = data ? data->aimData : nullptr;
-    const int total = TotalLogin();
+    // A login count below none selects the first day; the flags are summed in 64 bits.
+    const int total = std::max(TotalLogin(), 0);
     const int rows = aim ? static_cast<int>(aim->list().size()) : 0;
     const int n = std::min(rows, total - 1);
     int selection = total - 1;
     for (int b = 0; b < n; ++b) {
         const auto& row = aim->list()[static_cast<std::size_t>(b)];
-        if (row.reward_1() + row.reward_2() + row.reward_3() != dayTaskNum) {
+        const std::int64_t flags = static_cast<std::int64_t>(row.reward_1()) + row.reward_2() +
+                                   row.reward_3();
+        if (flags != dayTaskNum) {
             selection = b;
             break;
         }

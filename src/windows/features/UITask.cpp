@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "config/DBManager.h"
@@ -43,7 +44,7 @@ constexpr int kPuzzleMold = 7;
 constexpr int kLockedTip = 144;
 constexpr double kBoxShakeSeconds = 5;
 
-int Compare(int a, int b) {
+int Compare(std::int64_t a, std::int64_t b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
@@ -144,8 +145,11 @@ std::vector<std::shared_ptr<Common::FUIPuzzleBtn>> UITask::Boxes() const {
 }
 
 int UITask::SortFunc(const TaskDB& x, const TaskDB& y) const {
+    // In 64 bits, so that no target or progress overflows; a progress below 0 (which
+    // the record refuses) would count as none rather than divide by zero.
     auto ratio = [this](const TaskDB& row) {
-        return (row.num() + 1) / (data->GetNum(row.id()) + 1);
+        const std::int64_t progress = std::max(data->GetNum(row.id()), 0);
+        return (static_cast<std::int64_t>(row.num()) + 1) / (progress + 1);
     };
     return Compare(ratio(x), ratio(y)) +
            2 * Compare(data->GetState(x.id()), data->GetState(y.id()));
