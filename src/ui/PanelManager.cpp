@@ -18,25 +18,6 @@ using platform::Log;
 using platform::uikit::Transition;
 using platform::uikit::UIComponent;
 
-namespace {
-
-// Closes the recorded window of the name, unannounced, when another one opens: the name
-// stays open under the new window.
-template <class Dict, class Window>
-void ReplaceRecorded(Dict& panelDict, const std::string& name, const Window& view) {
-    auto it = std::find_if(panelDict.begin(), panelDict.end(),
-                           [&](const auto& entry) { return entry.first == name; });
-    if (it == panelDict.end() || it->second == view) {
-        return;
-    }
-    Window old = it->second;
-    panelDict.erase(it);
-    Log::Infof("[PanelManager] {} replaced by a new one", name);
-    old->Dispose();
-}
-
-}  // namespace
-
 void PanelManager::Init() {
     panelDict.clear();
     panelList.clear();
@@ -96,15 +77,10 @@ void PanelManager::Open(const Window& view, LayerEnum layer, int panelType) {
                     ShortTypeName(typeid(opened)));
         return;
     }
-    const std::string name = NameOf(view);
-    if (panelType != 1 && layer != LayerEnum::None) {
-        // Every call builds a new window, and one name holds one window: a window left
-        // beside the recorded one could never be closed by its name again.
-        ReplaceRecorded(panelDict, name, view);
-    }
     if (layer != LayerEnum::None) {
         view->SetLayer(layer, panelType);
     }
+    const std::string name = NameOf(view);
     // One line a window: what a run reached can be read from its log.
     Log::Infof("[PanelManager] open {}", name);
     if (panelType == 1) {

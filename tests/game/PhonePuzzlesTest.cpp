@@ -325,6 +325,17 @@ TEST_F(PhonePuzzlesTest, TheAddressFormOpensAboveThePageOnWhicheverLayerItSits) 
         ASSERT_NE(parent, nullptr);
         EXPECT_GT(parent->GetChildIndex(page->NodeGO), parent->GetChildIndex(puzzles->NodeGO))
             << "the form draws above the page";
+        // The form's hourglass, too, opens on that layer, above the form.
+        if (!page->viewNode->confirmBtn->self->enabled()) {
+            ASSERT_TRUE(Click(page->viewNode->changeBtn->self));
+        }
+        Fill(*page, Ann());
+        ASSERT_TRUE(Click(page->viewNode->confirmBtn->self));
+        auto glass = Window<UIHourglass>("Hourglass");
+        ASSERT_NE(glass, nullptr);
+        EXPECT_EQ(glass->layer, expected);
+        EXPECT_GT(parent->GetChildIndex(glass->NodeGO), parent->GetChildIndex(page->NodeGO));
+        ASSERT_TRUE(FramesUntil([] { return Window<UIHourglass>("Hourglass") == nullptr; }));
         for (const char* window : {"Address", "PhonePuzzles2", "Task"}) {
             PanelManager::Instance().Remove(window);
         }

@@ -189,8 +189,12 @@ TEST_F(TurnPlaybackTest, ALapGoalHandsTheTurnBackAndTheLastCellWaitsForItsReward
     EXPECT_EQ(result->awardCom->rewardText->text(), "5");
     ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(result->get01Btn->self));
     EXPECT_THAT(Only({"OnOpenRun", "OnTurnTag", "OnTurnNumText"}),
-                // the goal, then the lap that opens no map and the gold
-                ElementsAre("OnOpenRun", "OnTurnTag", "OnOpenRun", "OnOpenRun", "OnTurnNumText"));
+                // the goal, then the gold
+                ElementsAre("OnOpenRun", "OnTurnTag", "OnOpenRun", "OnTurnNumText"));
+    // The lap that opens no map once the reward window has closed.
+    Step();
+    EXPECT_THAT(Only({"OnOpenRun", "OnTurnTag", "OnTurnNumText"}),
+                ElementsAre("OnOpenRun", "OnTurnTag", "OnOpenRun", "OnTurnNumText", "OnOpenRun"));
     ASSERT_NE(PlayerManager::Instance().Data->preViewData, nullptr);
     EXPECT_EQ(PlayerManager::Instance().Data->preViewData->add(), 5);
     EXPECT_FALSE(PlayerManager::Instance().Data->preViewData->HasMold());

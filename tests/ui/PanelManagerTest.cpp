@@ -97,43 +97,18 @@ TEST_F(PanelManagerTest, RemovingAnUnknownNameOnlyAnnouncesIt) {
     EXPECT_FALSE(window->NodeGO->isDisposed());
 }
 
-// A second window of a recorded name closes the first before it is placed, so no window
-// stays on screen that no name can close; the name stays open under the new window.
-TEST_F(PanelManagerTest, ASecondWindowOfANameReplacesTheRecordedOne) {
-    for (int panelType : {0, 2, 3}) {
-        SCOPED_TRACE(panelType);
-        auto first = Show("Plain", LayerEnum::Panel, panelType);
-        log->lines.clear();
-        auto second = Show("Plain", LayerEnum::Panel, panelType);
-        EXPECT_TRUE(first->NodeGO->isDisposed());
-        EXPECT_EQ(Panels().GetFUI("Plain"), second);
-        ASSERT_EQ(Layer(LayerEnum::Panel)->numChildren(), 1);
-        EXPECT_EQ(Layer(LayerEnum::Panel)->GetChildAt(0), second->NodeGO);
-        // The matte of a modal window is a part of it; the replaced one's went with it.
-        EXPECT_EQ(log->lines.back(), "open Plain");
-        EXPECT_THAT(log->lines, ::testing::Not(::testing::Contains("close Plain")));
-
-        log->lines.clear();
-        second->RemoveSelf();
-        EXPECT_TRUE(second->NodeGO->isDisposed());
-        EXPECT_EQ(Layer(LayerEnum::Panel)->numChildren(), 0);
-        EXPECT_EQ(Panels().GetFUI("Plain"), nullptr);
-        EXPECT_THAT(log->lines, ElementsAre("close Plain"));
-    }
-}
-
-// A window of another name, or one of several instances, is left alone.
-TEST_F(PanelManagerTest, OnlyTheRecordedWindowOfTheSameNameIsReplaced) {
-    auto plain = Show("Plain", LayerEnum::Panel, 0);
-    auto overlay = Show("Plain", LayerEnum::Top, 1);
-    auto other = Show("Animated", LayerEnum::Panel, 0);
-    EXPECT_FALSE(plain->NodeGO->isDisposed());
-    EXPECT_EQ(Panels().GetFUI("Plain"), plain);
-    auto overlay2 = Show("Plain", LayerEnum::Top, 1);
-    EXPECT_FALSE(overlay->NodeGO->isDisposed());
-    EXPECT_EQ(Layer(LayerEnum::Top)->numChildren(), 2);
-    EXPECT_FALSE(other->NodeGO->isDisposed());
-    EXPECT_EQ(Panels().GetFUI("Plain"), plain);
+TEST_F(PanelManagerTest, SecondWindowOfANameClosesTheRecordedOne) {
+    auto first = Show("Plain", LayerEnum::Panel, 0);
+    auto second = Show("Plain", LayerEnum::Panel, 0);
+    EXPECT_EQ(Panels().GetFUI("Plain"), first);
+    EXPECT_EQ(Layer(LayerEnum::Panel)->numChildren(), 2);
+    log->lines.clear();
+    second->RemoveSelf();
+    EXPECT_TRUE(first->NodeGO->isDisposed());
+    EXPECT_FALSE(second->NodeGO->isDisposed());
+    EXPECT_EQ(Layer(LayerEnum::Panel)->GetChildAt(0), second->NodeGO);
+    EXPECT_EQ(Panels().GetFUI("Plain"), nullptr);
+    EXPECT_THAT(log->lines, ElementsAre("close Plain"));
 }
 
 TEST_F(PanelManagerTest, SeveralInstanceWindowsCloseWithoutAnnouncement) {

@@ -37,15 +37,19 @@ void KorvanManager::StartTrip(KorvanEvent key) {
     });
 }
 
+// From here on the board's state tells where the player is.
 void KorvanManager::TriggerAtk() {
+    tripPending_ = false;
     MainState(1);
 }
 
 void KorvanManager::TriggerSteal() {
+    tripPending_ = false;
     MainState(2);
 }
 
 void KorvanManager::GoHome() {
+    tripPending_ = false;
     MainState(0);
 }
 

@@ -120,18 +120,7 @@ void KorvanManager::Init() {
     Listen<KORVAN_SC_NEW_ACTOR_PROTO>(&KorvanManager::OnActorUnlock);
     Listen<KORVAN_SC_MAP_REWARD_PROTO>(&KorvanManager::OnKorvaMapReward);
 
-    auto& bus = EventManager::Instance();
-    bus.AddEventListener(EventEnum::OnBeginMove, onBeginMove_);
-    // What may end the stop cell's events: a window closing, the way home.
-    bus.AddEventListener<std::string>(
-        EventEnum::OnCloseView,
-        platform::Delegate<void(std::string)>::Lambda([this](const std::string&) { LapCheckLater(); }));
-    bus.AddEventListener(EventEnum::OnMainState, platform::Delegate<void(int)>::Lambda([this](int state) {
-                             if (state == 0) {
-                                 tripPending_ = false;
-                             }
-                             LapCheckLater();
-                         }));
+    EventManager::Instance().AddEventListener(EventEnum::OnBeginMove, onBeginMove_);
 }
 
 void KorvanManager::InitKorvan() {

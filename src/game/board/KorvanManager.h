@@ -203,16 +203,15 @@ class KorvanManager : public SingletonTemplate<KorvanManager>, public I_Manager 
     // closed, the player home from a trip. The counts it checks, and whether it waits.
     std::vector<int> pendingLaps_;
     bool lapCheckPending_ = false;
-    // A trip to a target's board is on its way or under way (until home again).
+    // A trip to a target's board is on its way: its package loads or its curtain closes.
     bool tripPending_ = false;
     // Event windows whose package is still loading.
     int eventLoads_ = 0;
     // The stop cell's events are over: nothing of theirs is open or on its way.
     bool StopEventsOver() const;
-    // Runs the waiting lap check once the stop cell's events are over.
+    // Runs the waiting lap check once the stop cell's events are over; a frame callback
+    // while it waits.
     void TryLapCheck(const std::any& param);
-    // Looks again on the next frame, after whatever closed has finished closing.
-    void LapCheckLater();
     // Loads the package of an event window, counted until it is loaded.
     void LoadEventPackage(const std::string& package, const std::function<void()>& open);
     platform::Delegate<void()> onBeginMove_;

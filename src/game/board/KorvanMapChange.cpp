@@ -83,18 +83,19 @@ bool KorvanManager::StopEventsOver() const {
            eventLoads_ == 0 && !modal;
 }
 
-void KorvanManager::LapCheckLater() {
-    if (lapCheckPending_ && !Timers::Instance().Exists(lapCheck_)) {
-        Timers::Instance().CallLater(lapCheck_);
-    }
-}
-
 void KorvanManager::TryLapCheck(const std::any& /*param*/) {
-    if (!lapCheckPending_ || !StopEventsOver()) {
+    if (lapCheckPending_ && !StopEventsOver()) {
+        // Looked at again each frame until the windows have closed and the player is home.
+        if (!Timers::Instance().Exists(lapCheck_)) {
+            Timers::Instance().AddUpdate(lapCheck_);
+        }
         return;
     }
-    lapCheckPending_ = false;
-    CheckMapChange();
+    Timers::Instance().Remove(lapCheck_);
+    if (lapCheckPending_) {
+        lapCheckPending_ = false;
+        CheckMapChange();
+    }
 }
 
 void KorvanManager::NextMap() {

@@ -354,7 +354,6 @@ void KorvanManager::LoadEventPackage(const std::string& package,
     UIPackageManager::Instance().AddPackage(package, [this, open] {
         eventLoads_ = std::max(0, eventLoads_ - 1);
         open();
-        LapCheckLater();
     });
 }
 

@@ -115,11 +115,8 @@ void UIAddressPage::OnClickConfirm() {
         return;
     }
     address.Save();
-    auto glass = PanelManager::Instance().ShowPanel<UIHourglass>(
-        ENAddition::FUIHourglass::CreateGObject(), OwnLayer(*this), 3);
-    if (glass) {
-        glass->loadCompleteCall = platform::Delegate<void()>::Of<&UIAddressPage::RefreshData>(this);
-    }
+    UIHourglass::Open(OwnLayer(*this), 3,
+                      platform::Delegate<void()>::Of<&UIAddressPage::RefreshData>(this));
 }
 
 }  // namespace diceboard

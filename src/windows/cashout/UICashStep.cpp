@@ -51,19 +51,11 @@ Action Sending(Request request, bool iconAdFlag = false) {
 // A wait opens on the layer of the window that asked for it, above it: below it, the
 // button that started it would stay in reach.
 void ShowHourglass(LayerEnum layer, Action done) {
-    auto glass = PanelManager::Instance().ShowPanel<UIHourglass>(
-        ENAddition::FUIHourglass::CreateGObject(), layer, 0);
-    if (glass) {
-        glass->loadCompleteCall = std::move(done);
-    }
+    UIHourglass::Open(layer, 0, std::move(done));
 }
 
 void ShowRedeemLoading(LayerEnum layer, Action done) {
-    auto loading = PanelManager::Instance().ShowPanel<UIRedeemLoading>(
-        ENAddition::FUIRedeemLoading::CreateGObject(), layer, 0);
-    if (loading) {
-        loading->overFunc = std::move(done);
-    }
+    UIRedeemLoading::Open(layer, std::move(done));
 }
 
 void CashTenRedeem() {

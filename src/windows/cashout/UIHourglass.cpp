@@ -2,6 +2,9 @@
 
 #include "platform/uikit/Controller.h"
 #include "platform/uikit/Transition.h"
+#include "ui/PanelManager.h"
+#include "windows/common/CloseWindow.h"
+#include "windows/common/RemoveRecorded.h"
 
 namespace diceboard {
 
@@ -24,7 +27,17 @@ void UIHourglass::AniOverCalL() {
         auto call = loadCompleteCall;
         call();
     }
-    RemoveSelf();
+    CloseWindow(keep);
+}
+
+std::shared_ptr<UIHourglass> UIHourglass::Open(LayerEnum layer, int panelType,
+                                               platform::Delegate<void()> done) {
+    RemoveRecorded(std::string(UIResName));
+    auto glass = PanelManager::Instance().ShowPanel<UIHourglass>(CreateGObject(), layer, panelType);
+    if (glass) {
+        glass->loadCompleteCall = std::move(done);
+    }
+    return glass;
 }
 
 }  // namespace diceboard

@@ -338,11 +338,7 @@ void UIPhonePuzzles::OnClickRedeem() {
         }
         return;
     }
-    auto glass = PanelManager::Instance().ShowPanel<UIHourglass>(
-        ENAddition::FUIHourglass::CreateGObject(), OwnLayer(*this), 3);
-    if (glass) {
-        glass->loadCompleteCall = Action::Of<&UIPhonePuzzles::EnterNext>(this);
-    }
+    UIHourglass::Open(OwnLayer(*this), 3, Action::Of<&UIPhonePuzzles::EnterNext>(this));
 }
 
 void UIPhonePuzzles::RedeemAfterAddress() {

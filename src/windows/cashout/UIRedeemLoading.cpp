@@ -1,6 +1,9 @@
 #include "windows/cashout/UIRedeemLoading.h"
 
 #include "platform/uikit/UIAnimationLoader.h"
+#include "ui/PanelManager.h"
+#include "windows/common/CloseWindow.h"
+#include "windows/common/RemoveRecorded.h"
 
 namespace diceboard {
 
@@ -36,7 +39,17 @@ void UIRedeemLoading::AniOverCall(std::shared_ptr<platform::skeleton::TrackEntry
         auto call = overFunc;
         call();
     }
-    RemoveSelf();
+    CloseWindow(keep);
+}
+
+std::shared_ptr<UIRedeemLoading> UIRedeemLoading::Open(LayerEnum layer,
+                                                       platform::Delegate<void()> done) {
+    RemoveRecorded(std::string(UIResName));
+    auto loading = PanelManager::Instance().ShowPanel<UIRedeemLoading>(CreateGObject(), layer, 0);
+    if (loading) {
+        loading->overFunc = std::move(done);
+    }
+    return loading;
 }
 
 }  // namespace diceboard

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/Delegate.h"
+#include "ui/LayerEnum.h"
 #include "platform/skeleton/AnimationState.h"
 #include "views/ENAddition/FUIRedeemLoading.h"
 
@@ -20,6 +21,9 @@ class UIRedeemLoading : public ENAddition::FUIRedeemLoading {
 
     void SetData(platform::Delegate<void()> action) { overFunc = std::move(action); }
     void AniOverCall(std::shared_ptr<platform::skeleton::TrackEntry> entry);
+
+    // As UIHourglass::Open: above the asker, the previous wait of this name closed first.
+    static std::shared_ptr<UIRedeemLoading> Open(LayerEnum layer, platform::Delegate<void()> done);
 
   private:
     bool over_ = false;
