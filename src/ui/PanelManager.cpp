@@ -18,10 +18,31 @@ using platform::Log;
 using platform::uikit::Transition;
 using platform::uikit::UIComponent;
 
+namespace {
+
+// Windows shown but not recorded, because a window of their name is (a box over a box):
+// held until they close, so that their buttons' handlers keep their target.
+std::vector<PanelManager::Window>& Unrecorded() {
+    static std::vector<PanelManager::Window> windows;
+    return windows;
+}
+
+// Closes every held window.
+void CloseUnrecorded() {
+    std::vector<PanelManager::Window> windows = std::move(Unrecorded());
+    Unrecorded().clear();
+    for (const auto& window : windows) {
+        window->Dispose();
+    }
+}
+
+}  // namespace
+
 void PanelManager::Init() {
     panelDict.clear();
     panelList.clear();
     panelPool.clear();
+    Unrecorded().clear();
 }
 
 void PanelManager::SetIconAdHooks(std::function<void(int)> closeIconAd,
@@ -91,6 +112,8 @@ void PanelManager::Open(const Window& view, LayerEnum layer, int panelType) {
         }
         if (GetFUI(name) == nullptr) {
             panelDict.emplace_back(name, view);
+        } else {
+            Unrecorded().push_back(view);
         }
     }
 
@@ -164,6 +187,17 @@ void PanelManager::Remove(const Window& window) {
         window->Dispose();
         return;
     }
+    // A window shown over a recorded one of its name closes itself, not the other.
+    auto& held = Unrecorded();
+    if (auto it = std::find(held.begin(), held.end(), window); it != held.end()) {
+        held.erase(it);
+        window->Dispose();
+        EventManager::Instance().TriggerEvent(EventEnum::OnCloseView, name);
+        if (IsMain()) {
+            ShowMainIcon();
+        }
+        return;
+    }
     Remove(name);
 }
 
@@ -201,6 +235,7 @@ void PanelManager::ClearAll() {
     for (const std::string& name : RecordedNames()) {
         Remove(name);
     }
+    CloseUnrecorded();
     panelList.clear();
     panelPool.clear();
     panelDict.clear();
@@ -210,6 +245,7 @@ void PanelManager::Dispose() {
     for (const std::string& name : RecordedNames()) {
         Remove(name);
     }
+    CloseUnrecorded();
     std::vector<std::string> listNames;
     for (const auto& entry : panelList) {
         listNames.push_back(entry.first);

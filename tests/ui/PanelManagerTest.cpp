@@ -97,18 +97,30 @@ TEST_F(PanelManagerTest, RemovingAnUnknownNameOnlyAnnouncesIt) {
     EXPECT_FALSE(window->NodeGO->isDisposed());
 }
 
-TEST_F(PanelManagerTest, SecondWindowOfANameClosesTheRecordedOne) {
+// The second window of a name is shown, not recorded: it lives on its own (its handlers
+// keep their target) and closing it closes it, not the recorded one.
+TEST_F(PanelManagerTest, SecondWindowOfANameLivesAndClosesItself) {
     auto first = Show("Plain", LayerEnum::Panel, 0);
-    auto second = Show("Plain", LayerEnum::Panel, 0);
+    std::weak_ptr<FUI> second = Show("Plain", LayerEnum::Panel, 0);
     EXPECT_EQ(Panels().GetFUI("Plain"), first);
     EXPECT_EQ(Layer(LayerEnum::Panel)->numChildren(), 2);
+    ASSERT_NE(second.lock(), nullptr) << "nothing holds the second window";
+    auto secondObject = second.lock()->NodeGO;
     log->lines.clear();
-    second->RemoveSelf();
-    EXPECT_TRUE(first->NodeGO->isDisposed());
-    EXPECT_FALSE(second->NodeGO->isDisposed());
-    EXPECT_EQ(Layer(LayerEnum::Panel)->GetChildAt(0), second->NodeGO);
-    EXPECT_EQ(Panels().GetFUI("Plain"), nullptr);
+    second.lock()->RemoveSelf();
+    EXPECT_TRUE(secondObject->isDisposed());
+    EXPECT_FALSE(first->NodeGO->isDisposed());
+    EXPECT_EQ(Layer(LayerEnum::Panel)->numChildren(), 1);
+    EXPECT_EQ(Layer(LayerEnum::Panel)->GetChildAt(0), first->NodeGO);
+    EXPECT_EQ(Panels().GetFUI("Plain"), first);
     EXPECT_THAT(log->lines, ElementsAre("close Plain"));
+    EXPECT_EQ(second.lock(), nullptr);
+
+    // At the end of a run it closes with the others.
+    auto third = Show("Plain", LayerEnum::Panel, 0)->NodeGO;
+    Panels().Dispose();
+    EXPECT_TRUE(third->isDisposed());
+    EXPECT_TRUE(first->NodeGO->isDisposed());
 }
 
 TEST_F(PanelManagerTest, SeveralInstanceWindowsCloseWithoutAnnouncement) {
