@@ -45,7 +45,7 @@ LogState& State() {
 
 thread_local const Log::Observed* observing = nullptr;
 
-LogSource SourceOf(const std::source_location& where) {
+LogSource SourceOf(const LogWhere& where) {
     return {where.file_name(), where.line()};
 }
 

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,17 +21,32 @@ namespace diceboard::platform {
 std::string FormatLogLine(std::chrono::milliseconds sinceStart, LogLevel level,
                           std::string_view text);
 
+// The place of a call, taken where the call is written: a default argument made by
+// current() is the caller's file and line. (The clang of the fuzz build has no
+// source_location of its library, so the compilers' own built-ins serve both.)
+struct LogWhere {
+    static constexpr LogWhere current(const char* file = __builtin_FILE(),
+                                      unsigned line = __builtin_LINE()) noexcept {
+        return LogWhere{file, line};
+    }
+    constexpr const char* file_name() const noexcept { return file_; }
+    constexpr unsigned line() const noexcept { return line_; }
+
+    const char* file_ = "";
+    unsigned line_ = 0;
+};
+
 // A format string together with the place of the call that gives it: the source of
 // the line, as the log limits each source's rate.
 template <class... Args>
 struct LogFormat {
     template <class S>
         requires std::convertible_to<const S&, std::string_view>
-    consteval LogFormat(const S& text, std::source_location where = std::source_location::current())
+    consteval LogFormat(const S& text, LogWhere where = LogWhere::current())
         : format(text), where(where) {}
 
     fmt::format_string<Args...> format;
-    std::source_location where;
+    LogWhere where;
 };
 template <class... Args>
 using LogFormatOf = LogFormat<std::type_identity_t<Args>...>;
@@ -50,7 +64,7 @@ using LogFormatOf = LogFormat<std::type_identity_t<Args>...>;
 class Log {
   public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
-    using Where = std::source_location;
+    using Where = LogWhere;
 
     static void Write(LogLevel level, std::string_view text, Where where = Where::current());
     static void Info(std::string_view text, Where where = Where::current()) {
