@@ -256,6 +256,9 @@ void InputScript::Run(const Pending& pending) {
             input->SimulateTyping(text);
         }
     } else if (command == "dump") {
+        // The log's held counts first, so that what the script caused so far is on the
+        // terminal when its dump comes out.
+        Log::Flush();
         print_(DumpScreen());
     } else if (command == "quit") {
         Quit();

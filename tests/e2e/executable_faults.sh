@@ -313,9 +313,23 @@ case_devserver() {
   run client --web-host "$host" --data-dir "$work/data" --sdk-switch on --input "$work/input"
   expect_status client 0
   ! grep -q 'waitfor: nothing shown' "$work/client.err" || fail "no login window"
+  # Three broken frames make one line and a count held back, which the stop writes.
+  # The frames go over a bare WebSocket (masked with a zero key) once the handshake's
+  # answer is in; the server's close frame (0x88) comes back only once it has read them.
+  exec 3<>"/dev/tcp/127.0.0.1/$port"
+  printf 'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n' >&3
+  local line
+  while IFS= read -r -t 10 -u 3 line && [ "$line" != $'\r' ]; do :; done
+  printf '\x82\x81\x00\x00\x00\x00\x01%.0s' 1 2 3 >&3
+  printf '\x88\x80\x00\x00\x00\x00' >&3
+  LC_ALL=C read -r -d $'\x88' -t 10 -u 3 line || fail "no close from the server" server
+  exec 3<&-
   stop_server
   [ "$server_status" -eq 0 ] || fail "the server exited $server_status on SIGTERM" server
   expect_line server err '[devserver] stopped by Terminated'
+  [ "$(grep -c '^\[devserver\] bad frame: ' "$work/server.err")" -eq 2 ] ||
+    fail "the broken frames took other than a line and its count" server
+  expect_line server err 'bad frame: sproto unpack: stream ends inside a group [repeated 2 more times]'
 
   # The port it was given; a second server on it is refused; SIGINT stops it too.
   start_server --port "$port"

@@ -9,10 +9,13 @@
 //                                    first line and runs until SIGINT or SIGTERM
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <boost/system/system_error.hpp>
+#include <fmt/format.h>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -26,6 +29,7 @@
 #include "ServerClock.h"
 #include "ServingOptions.h"
 #include "WebHostReplies.h"
+#include "platform/core/FoldedTerminal.h"
 #include "platform/core/TerminalText.h"
 #include "support/TestServer.h"
 
@@ -56,6 +60,11 @@ void Usage(std::FILE* out) {
                  "                    back, days turn and timed stages end N times sooner,\n"
                  "                    and every remaining time sent is in real seconds\n"
                  "  --help            print this text\n");
+}
+
+std::chrono::milliseconds SteadyNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
 }
 
 std::string Config(const std::string& wsUrl) {
@@ -130,6 +139,19 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // Every line of the server goes here: a run of equal lines (a client sending broken
+    // frames) is written once and counted, and the count still held back is written at
+    // the stop. Made before the server, whose threads write to it until they end.
+    diceboard::platform::FoldedTerminal terminal(
+        STDERR_FILENO,
+        [](const diceboard::platform::LogLine& line, std::chrono::milliseconds) {
+            return "[devserver] " + line.text;
+        },
+        false);
+    auto log = [&terminal](const std::string& line) {
+        terminal.Write(diceboard::platform::LogLevel::Info, line, {}, SteadyNow());
+    };
+
     std::unique_ptr<TestServer> owned;
     try {
         owned = std::make_unique<TestServer>(
@@ -150,9 +172,8 @@ int main(int argc, char** argv) {
     server.Route("POST", "/api/jump_server", [](const TestHttpRequest&) {
         return TestHttpReply{200, "dev"};
     });
-    server.Route("POST", "/api/jump_active", [](const TestHttpRequest& r) {
-        std::fprintf(stderr, "[devserver] activation step %s\n",
-                     diceboard::platform::LogText(r.Field("step").value_or("?")).c_str());
+    server.Route("POST", "/api/jump_active", [log](const TestHttpRequest& r) {
+        log("activation step " + diceboard::platform::LogText(r.Field("step").value_or("?")));
         return TestHttpReply{200, "{}", "application/json"};
     });
     server.Route("POST", "/api/okspin", [](const TestHttpRequest&) {
@@ -169,7 +190,8 @@ int main(int argc, char** argv) {
     });
     auto game = std::make_shared<diceboard::devserver::GameServer>(
         diceboard::devserver::BoardTables::Load(DICEBOARD_DEFAULT_ASSET_ROOT), kGameSeed,
-        diceboard::devserver::GameRules{}, diceboard::devserver::ServerClock::Sped(clockSpeed));
+        diceboard::devserver::GameRules{}, diceboard::devserver::ServerClock::Sped(clockSpeed),
+        log);
     server.SetScript(WsScript().ThenAnswer([game](std::span<const std::uint8_t> frame) {
         bool drop = false;
         auto out = game->AnswerOnThread(frame, drop);
@@ -182,11 +204,12 @@ int main(int argc, char** argv) {
     std::printf("web host: %s\n", server.HttpUrl("").c_str());
     std::fflush(stdout);
     if (clockSpeed != 1) {
-        std::fprintf(stderr, "[devserver] the game's clock runs %g times as fast\n", clockSpeed);
+        log(fmt::format("the game's clock runs {:g} times as fast", clockSpeed));
     }
     int received = 0;
     while (sigwait(&stopSignals, &received) != 0) {
     }
-    std::fprintf(stderr, "[devserver] stopped by %s\n", strsignal(received));
+    log(std::string("stopped by ") + strsignal(received));
+    terminal.Flush(SteadyNow());
     return 0;
 }

@@ -154,10 +154,12 @@ void FoldedTerminal::FlushLocked(std::chrono::milliseconds now) {
     if (auto held = repeats_.Flush()) {
         Emit(*held, now);
     }
-    for (const auto& [source, dropped] : rate_.Untold()) {
-        Emit(SourceRate::DroppedLine(source, dropped), now);
+    if (rate_.AnyUntold()) {
+        for (const auto& [source, dropped] : rate_.Untold()) {
+            Emit(SourceRate::DroppedLine(source, dropped), now);
+        }
+        rate_.ClearUntold();
     }
-    rate_.ClearUntold();
     PublishHeld(now);
 }
 
@@ -173,7 +175,7 @@ FoldedTerminal::Output FoldedTerminal::SetOutput(Output output, std::chrono::mil
 
 void FoldedTerminal::PublishHeld(std::chrono::milliseconds now) {
     auto count = repeats_.Held();
-    auto untold = limitSources_ ? rate_.Untold() : std::vector<std::pair<LogSource, int>>{};
+    auto untold = rate_.AnyUntold() ? rate_.Untold() : std::vector<std::pair<LogSource, int>>{};
     if (!count && untold.empty()) {
         if (anyHeld_) {
             held_[0].size = 0;

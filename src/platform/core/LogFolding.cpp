@@ -93,11 +93,13 @@ bool SourceRate::Admit(const LogSource& source, std::chrono::milliseconds now, i
         state.since = now;
     }
     if (state.credit < kCost) {
+        untold_ += state.dropped == 0 ? 1 : 0;
         ++state.dropped;
         return false;
     }
     state.credit -= kCost;
     dropped = state.dropped;
+    untold_ -= dropped > 0 ? 1 : 0;
     state.dropped = 0;
     return true;
 }
@@ -113,9 +115,13 @@ std::vector<std::pair<LogSource, int>> SourceRate::Untold() const {
 }
 
 void SourceRate::ClearUntold() {
+    if (untold_ == 0) {
+        return;
+    }
     for (auto& [source, state] : sources_) {
         state.dropped = 0;
     }
+    untold_ = 0;
 }
 
 LogLine SourceRate::DroppedLine(const LogSource& source, int dropped) {

@@ -81,6 +81,7 @@ class SourceRate {
     bool Admit(const LogSource& source, std::chrono::milliseconds now, int& dropped);
     // The sources with dropped lines not yet told, with their counts.
     std::vector<std::pair<LogSource, int>> Untold() const;
+    bool AnyUntold() const { return untold_ > 0; }
     void ClearUntold();
 
     // The line that tells of `dropped` lines of `source`.
@@ -96,6 +97,7 @@ class SourceRate {
         int dropped = 0;
     };
     std::map<LogSource, State> sources_;
+    int untold_ = 0;  // sources with drops not yet told
 };
 
 }  // namespace diceboard::platform
