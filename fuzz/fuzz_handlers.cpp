@@ -40,6 +40,7 @@
 #include "sproto/DecodeError.h"
 #include "sproto/Pack.h"
 #include "sproto/Writer.h"
+#include "support/StartMessages.h"
 #include "support/TestServer.h"
 #include "ui/PanelManager.h"
 #include "views/ENAddition/FUICashMore.h"
@@ -71,7 +72,7 @@ std::int64_t IdOf() {
 }
 
 // The start of a session as a game server sends it: the login, the player, the balances,
-// the board on map 1 and the dice stock; every heartbeat is answered.
+// the board on map 1, the dice stock and the building; every heartbeat is answered.
 std::vector<ByteString> Answer(std::span<const std::uint8_t> bytes) {
     std::vector<ByteString> out;
     const std::int64_t id = IdOfFrame(bytes);
@@ -80,31 +81,9 @@ std::vector<ByteString> Answer(std::span<const std::uint8_t> bytes) {
         login.set_errCode(0);
         login.set_cookie(4242);
         out.push_back(PackSproto(login));
-        LOGIN_SC_COMPLETE_PROTO complete;
-        complete.set_player_id(7);
-        out.push_back(PackSproto(complete));
-        PLAYERINFO_SC_PROTO player;
-        player.set_player_id(7);
-        player.set_name("fuzz");
-        out.push_back(PackSproto(player));
-        PLAYERINFO_SC_MONEY_PROTO money;
-        money.set_gold(4200);
-        money.set_diamond(300);
-        money.set_pp(1234);
-        money.set_amz(560);
-        out.push_back(PackSproto(money));
-        KORVAN_SC_MAP_PROTO map;
-        map.set_map_id(1);
-        map.set_actor_id(2);
-        map.set_theme_id(1);
-        map.set_brick_id(1);
-        map.set_grid_id(5);
-        out.push_back(PackSproto(map));
-        KORVAN_SC_DICEINFO_PROTO dice;
-        dice.set_dice_num(3);
-        dice.set_dice_time(600);
-        dice.set_dice_limit(50);
-        out.push_back(PackSproto(dice));
+        for (auto& message : testing::StartMessages("fuzz")) {
+            out.push_back(std::move(message));
+        }
     } else if (id == IdOf<FRAME_CS_HEART_BEAT_PROTO>()) {
         FRAME_SC_HEART_BEAT_PROTO beat;
         beat.set_tick(1);

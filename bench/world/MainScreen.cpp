@@ -27,6 +27,7 @@
 #include "platform/settings/StoredSettings.h"
 #include "platform/uikit/UIRoot.h"
 #include "platform/uikit/UIRuntime.h"
+#include "support/StartMessages.h"
 #include "sdk/StatSDK.h"
 #include "game/GameManager.h"
 #include "sproto/Pack.h"
@@ -60,36 +61,9 @@ std::vector<ByteString> LoginAnswer() {
     reply.set_errCode(0);
     reply.set_cookie(4242);
     out.push_back(PackSproto(reply));
-    LOGIN_SC_COMPLETE_PROTO complete;
-    complete.set_player_id(7);
-    out.push_back(PackSproto(complete));
-    PLAYERINFO_SC_PROTO player;
-    player.set_player_id(7);
-    player.set_name("bench");
-    out.push_back(PackSproto(player));
-    PLAYERINFO_SC_MONEY_PROTO money;
-    money.set_gold(4200);
-    money.set_diamond(30000);
-    money.set_pp(1234);
-    money.set_amz(560);
-    out.push_back(PackSproto(money));
-    KORVAN_SC_MAP_PROTO map;
-    map.set_map_id(1);
-    map.set_actor_id(2);
-    map.set_theme_id(1);
-    map.set_brick_id(1);
-    map.set_grid_id(5);
-    map.set_map_turn_num(0);
-    out.push_back(PackSproto(map));
-    KORVAN_SC_DICEINFO_PROTO dice;
-    dice.set_dice_num(3);
-    dice.set_dice_time(600);
-    dice.set_dice_limit(50);
-    out.push_back(PackSproto(dice));
-    BUILD_SC_PROTO building;
-    building.set_build_level(1);
-    building.set_shield_num(2);
-    out.push_back(PackSproto(building));
+    for (auto& message : testing::StartMessages("bench")) {
+        out.push_back(std::move(message));
+    }
     return out;
 }
 

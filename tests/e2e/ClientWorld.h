@@ -38,6 +38,7 @@
 #include "shell/ServerIndex.h"
 #include "sdk/UpdateScene.h"
 #include "sproto/Pack.h"
+#include "support/StartMessages.h"
 #include "support/TestServer.h"
 #include "ui/FUI.h"
 #include "ui/PanelManager.h"
@@ -99,40 +100,7 @@ inline ByteString HeartbeatReply() {
     return PackSproto(reply);
 }
 
-// What the game server sends when a login completes: the completion, then the player,
-// the balances, the board on map 1 with the pawn on cell 5, the dice stock and the
-// building, as the dev server sends them.
-inline std::vector<ByteString> StartMessages() {
-    std::vector<ByteString> out{LoginComplete()};
-    PLAYERINFO_SC_PROTO player;
-    player.set_player_id(7);
-    player.set_name("acc1");
-    out.push_back(PackSproto(player));
-    PLAYERINFO_SC_MONEY_PROTO money;
-    money.set_gold(4200);
-    money.set_diamond(30000);
-    money.set_pp(1234);
-    money.set_amz(560);
-    out.push_back(PackSproto(money));
-    KORVAN_SC_MAP_PROTO map;
-    map.set_map_id(1);
-    map.set_actor_id(2);
-    map.set_theme_id(1);
-    map.set_brick_id(1);
-    map.set_grid_id(5);
-    map.set_map_turn_num(0);
-    out.push_back(PackSproto(map));
-    KORVAN_SC_DICEINFO_PROTO dice;
-    dice.set_dice_num(3);
-    dice.set_dice_time(600);
-    dice.set_dice_limit(50);
-    out.push_back(PackSproto(dice));
-    BUILD_SC_PROTO building;
-    building.set_build_level(1);
-    building.set_shield_num(2);
-    out.push_back(PackSproto(building));
-    return out;
-}
+using diceboard::testing::StartMessages;
 
 // The client booted as the executable boots it, against a test server that is both
 // the web host and the game server. Frames run on a manual clock; waits for the network
