@@ -316,8 +316,9 @@ case_devserver() {
   # Three broken frames make one line and a count held back, which the stop writes.
   # The frames go over a bare WebSocket (masked with a zero key) once the handshake's
   # answer is in; the server's close frame (0x88) comes back only once it has read them.
+  # The server answers only a Host that names it by a loopback name and its port.
   exec 3<>"/dev/tcp/127.0.0.1/$port"
-  printf 'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n' >&3
+  printf 'GET / HTTP/1.1\r\nHost: 127.0.0.1:%s\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n' "$port" >&3
   local line
   while IFS= read -r -t 10 -u 3 line && [ "$line" != $'\r' ]; do :; done
   printf '\x82\x81\x00\x00\x00\x00\x01%.0s' 1 2 3 >&3
