@@ -213,12 +213,12 @@ bool PanelManager::IsMain() const {
     if (mainWindow->MainBottomPage() == 1) {
         return false;
     }
-    for (const auto& [name, window] : panelDict) {
-        if (window->panelType >= 2) {
-            return false;
-        }
-    }
-    return true;
+    return !ModalOpen();
+}
+
+bool PanelManager::ModalOpen() const {
+    return std::any_of(panelDict.begin(), panelDict.end(),
+                       [](const auto& entry) { return entry.second->panelType >= 2; });
 }
 
 void PanelManager::ShowDesk() {

@@ -78,6 +78,9 @@ class PanelManager : public SingletonTemplate<PanelManager>, public I_Manager {
     // on page 1 and no modal window is recorded. Throws platform::uikit::InvalidCastError
     // when "MainUI" is not a main window (IMainWindow).
     bool IsMain() const;
+    // Whether a recorded window is modal (panel types 2 and up): a box, a banner, a
+    // mini-game or a card stands over the board.
+    bool ModalOpen() const;
     // Closes every recorded window except "MainUI", "Tips" and "Guide".
     void ShowDesk();
     // Closes the recorded windows and forgets the rest.

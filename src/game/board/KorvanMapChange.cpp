@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/DBManager.h"
+#include "game/CommonHelper.h"
 #include "game/MessageCast.h"
 #include "game/board/KorvanManager.h"
 #include "game/board/MapManager.h"
@@ -14,7 +15,6 @@
 #include "shell/EventManager.h"
 #include "shell/Logger.h"
 #include "shell/TextFormat.h"
-#include "game/CommonHelper.h"
 #include "ui/PanelManager.h"
 #include "windows/common/UIBox.h"
 #include "windows/common/UITips.h"
@@ -55,7 +55,8 @@ void KorvanManager::CheckMapChange() {
     platform::uikit::UIRoot::Instance()->set_touchable(true);
     auto box = UIBox::Instance();
     box->Show(
-        FormatText(CommonHelper::GetTips(kChangeMapTip), {opening}), [this] { NextMap(); }, nullptr);
+        FormatText(CommonHelper::GetTips(kChangeMapTip), {opening}), [this] { NextMap(); },
+        nullptr);
     if (box->box && box->box->confirmBtn) {
         const std::string label = CommonHelper::GetTips(kChangeMapConfirmTip);
         if (box->box->confirmBtn->self) {
@@ -76,11 +77,8 @@ void KorvanManager::LapCheckAfterEvents() {
 
 bool KorvanManager::StopEventsOver() const {
     // A banner, a mini-game, a card or a box of the stop cell is a modal window.
-    const auto& recorded = PanelManager::Instance().panelDict;
-    const bool modal = std::any_of(recorded.begin(), recorded.end(),
-                                   [](const auto& entry) { return entry.second->panelType >= 2; });
     return !tripPending_ && !isOther() && MapManager::Instance().mapState == 0 &&
-           eventLoads_ == 0 && !modal;
+           eventLoads_ == 0 && !PanelManager::Instance().ModalOpen();
 }
 
 void KorvanManager::TryLapCheck(const std::any& /*param*/) {
