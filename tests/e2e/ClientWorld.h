@@ -14,6 +14,7 @@
 
 #include "app/Boot.h"
 #include "common/TestWorld.h"
+#include "game/GameManager.h"
 #include "messages/BUILD.h"
 #include "messages/FRAME.h"
 #include "messages/KORVAN.h"
@@ -32,11 +33,10 @@
 #include "platform/uikit/UIRoot.h"
 #include "platform/uikit/UIRuntime.h"
 #include "sdk/StatSDK.h"
+#include "sdk/UpdateScene.h"
 #include "sdk/VostrelSDK.h"
 #include "shell/EventManager.h"
-#include "game/GameManager.h"
 #include "shell/ServerIndex.h"
-#include "sdk/UpdateScene.h"
 #include "sproto/Pack.h"
 #include "support/StartMessages.h"
 #include "support/TestServer.h"
@@ -280,6 +280,31 @@ class ClientWorld : public ::testing::Test {
             }
         }
         return out;
+    }
+
+    // A login the server accepts and completes, then ends with a clean close once the
+    // first heartbeat is in; the login window is gone, as once the main scene is on its
+    // way. The close comes with the frames the test runs next.
+    void LogInToAServerThatClosesAfterABeat() {
+        server.SetScript(
+            WsScript()
+                .Expect("the login",
+                        [](auto bytes) { return DecodeClient(bytes).id == IdOf<LOGIN_CS_PROTO>(); })
+                .Send(LoginReply(0, 1))
+                .Send(LoginComplete())
+                .Expect("a heartbeat",
+                        [](auto bytes) {
+                            return DecodeClient(bytes).id == IdOf<FRAME_CS_HEART_BEAT_PROTO>();
+                        })
+                .Close(1000, "bye"));
+        Boot([](platform::settings::StoredSettings& settings) {
+            settings.SetInt("loginFlag", 1);
+            settings.SetString("inviteCode", "abc");
+        });
+        ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
+        ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(LoginWindow()->loginBtn->self));
+        ASSERT_TRUE(Settle([&] { return StatEvent("Login_Enter"); }));
+        PanelManager::Instance().Remove(std::string("LoginUI"));
     }
 
     // Answers every login request: error `errCode` and `cookie`, then, on success,

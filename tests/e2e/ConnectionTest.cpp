@@ -142,25 +142,7 @@ TEST_F(ConnectionTest, AnAnswerAfterTheTwentiethMissStartsTheCountAgain) {
 }
 
 TEST_F(ConnectionTest, ACleanCloseByTheServerIsALostConnection) {
-    server.SetScript(
-        WsScript()
-            .Expect("the login",
-                    [](auto bytes) { return DecodeClient(bytes).id == IdOf<LOGIN_CS_PROTO>(); })
-            .Send(LoginReply(0, 1))
-            .Send(LoginComplete())
-            .Expect("a heartbeat",
-                    [](auto bytes) {
-                        return DecodeClient(bytes).id == IdOf<FRAME_CS_HEART_BEAT_PROTO>();
-                    })
-            .Close(1000, "bye"));
-    Boot([](platform::settings::StoredSettings& settings) {
-        settings.SetInt("loginFlag", 1);
-        settings.SetString("inviteCode", "abc");
-    });
-    ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
-    ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(LoginWindow()->loginBtn->self));
-    ASSERT_TRUE(Settle([&] { return StatEvent("Login_Enter"); }));
-    PanelManager::Instance().Remove(std::string("LoginUI"));
+    ASSERT_NO_FATAL_FAILURE(LogInToAServerThatClosesAfterABeat());
     ASSERT_TRUE(RunUntil([] { return Box() != nullptr; }));
     EXPECT_EQ(BoxText(), kLost);
     EXPECT_EQ(gm().socket, nullptr);
@@ -450,13 +432,14 @@ class SlowServerTest : public ConnectionTest, public ::testing::WithParamInterfa
 TEST_P(SlowServerTest, AnswersPastTheirTimeOutCountAsUnanswered) {
     const SlowCase& c = GetParam();
     auto slow = std::make_shared<std::atomic<bool>>(false);
-    LogInToTheMainScreen(WsScript().ThenAnswer([slow, held = held](std::span<const std::uint8_t> bytes) {
-        auto out = LoginAnswerer(0, 1, true)(bytes);
-        if (*slow && DecodeClient(bytes).id == IdOf<FRAME_CS_HEART_BEAT_PROTO>()) {
-            return held->Hold(std::move(out));
-        }
-        return out;
-    }));
+    LogInToTheMainScreen(
+        WsScript().ThenAnswer([slow, held = held](std::span<const std::uint8_t> bytes) {
+            auto out = LoginAnswerer(0, 1, true)(bytes);
+            if (*slow && DecodeClient(bytes).id == IdOf<FRAME_CS_HEART_BEAT_PROTO>()) {
+                return held->Hold(std::move(out));
+            }
+            return out;
+        }));
     ASSERT_TRUE(Settle([&] { return gm()._heartbeatSlowTimer == 0; }));
     *slow = true;
     // A heartbeat answer as framed on the wire: two bytes of frame header, then the body.
@@ -499,14 +482,13 @@ TEST_P(SlowServerTest, AnswersPastTheirTimeOutCountAsUnanswered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Networks, SlowServerTest,
-    ::testing::Values(
-        SlowCase{"EveryAnswerASecondLate",
-                 [](double sent, double, double) { return sent + 1; }, false},
-        SlowCase{"EveryByteASecondLate",
-                 [](double sent, double previous, double bytes) {
-                     return std::max(sent, previous) + bytes;
-                 },
-                 true}),
+    ::testing::Values(SlowCase{"EveryAnswerASecondLate",
+                               [](double sent, double, double) { return sent + 1; }, false},
+                      SlowCase{"EveryByteASecondLate",
+                               [](double sent, double previous, double bytes) {
+                                   return std::max(sent, previous) + bytes;
+                               },
+                               true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -29,31 +29,14 @@ class ScriptOverBoxesTest : public ClientWorld {
 };
 
 TEST_F(ScriptOverBoxesTest, AScriptConfirmsTheLostConnectionBoxOverTheQuitBox) {
-    server.SetScript(
-        WsScript()
-            .Expect("the login",
-                    [](auto bytes) { return DecodeClient(bytes).id == IdOf<LOGIN_CS_PROTO>(); })
-            .Send(LoginReply(0, 1))
-            .Send(LoginComplete())
-            .Expect("a heartbeat",
-                    [](auto bytes) {
-                        return DecodeClient(bytes).id == IdOf<FRAME_CS_HEART_BEAT_PROTO>();
-                    })
-            .Close(1000, "bye"));
-    Boot([](platform::settings::StoredSettings& settings) {
-        settings.SetInt("loginFlag", 1);
-        settings.SetString("inviteCode", "abc");
-    });
-    ASSERT_TRUE(RunUntil([] { return LoginWindow() != nullptr; }));
-    ASSERT_TRUE(platform::uikit::UIRuntime::Get().Click(LoginWindow()->loginBtn->self));
-    ASSERT_TRUE(Settle([&] { return StatEvent("Login_Enter"); }));
-    PanelManager::Instance().Remove(std::string("LoginUI"));
+    ASSERT_NO_FATAL_FAILURE(LogInToAServerThatClosesAfterABeat());
     auto loginScene = platform::scene::SceneManager::Instance().GetActiveScene();
 
     // The player has asked to quit and not answered yet when the connection goes.
     bool quitConfirmed = false;
     auto quit = UIBox::Instance();
-    quit->Show("Quit the game?", [&] { quitConfirmed = true; }, [] {});
+    quit->Show(
+        "Quit the game?", [&] { quitConfirmed = true; }, [] {});
     ASSERT_TRUE(RunUntil([] { return Boxes().size() == 2; }));
     auto lost = Boxes().back();
     EXPECT_EQ(lost->asCom()->GetChild("box")->asCom()->GetChild("descText")->asTextField()->text(),
