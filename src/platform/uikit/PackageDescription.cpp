@@ -5,8 +5,6 @@
 #include <pugixml.hpp>
 #include <set>
 
-#include "platform/uikit/PageSetLabel.h"
-
 namespace diceboard::platform::uikit {
 
 namespace {
@@ -167,9 +165,6 @@ TransitionDescription ParseTransition(const pugi::xml_node& node) {
             if (l.time < 0 || l.time > t.duration) {
                 Fail(Where(item), "label time outside the transition");
             }
-            if (l.name.starts_with(kPageSetMark.substr(0, 1))) {
-                Fail(Where(item), "a label name starts with a control byte");
-            }
             t.labels.push_back(std::move(l));
         } else if (tag == "setPage") {
             const std::string controller = Required(item, "controller");
@@ -181,7 +176,7 @@ TransitionDescription ParseTransition(const pugi::xml_node& node) {
             if (time < 0 || time > t.duration) {
                 Fail(Where(item), "setPage time outside the transition");
             }
-            t.labels.push_back({PageSetLabelName(controller, page), time});
+            t.labels.push_back({std::string(), time, PageSetDescription{controller, page}});
         } else if (item.type() == pugi::node_element) {
             Fail(Where(node), "unknown element <" + std::string(tag) + ">");
         }

@@ -19,9 +19,17 @@ struct ControllerDescription {
     int selected = 0;
 };
 
+// A transition's turn of its component's controller to a page at a point in time.
+struct PageSetDescription {
+    std::string controller;
+    int page = 0;
+};
+
+// A point in time of a transition: a named label that code hooks, or a page set.
 struct LabelDescription {
-    std::string name;
+    std::string name;  // empty for a page set
     double time = 0;
+    std::optional<PageSetDescription> pageSet;
 };
 
 struct TransitionDescription {

@@ -4,17 +4,15 @@
 
 #include "platform/core/Log.h"
 #include "platform/uikit/Controller.h"
-#include "platform/uikit/PageSetLabel.h"
 #include "platform/uikit/UIComponent.h"
 
 namespace diceboard::platform::uikit {
 
 namespace {
 
-// Turns the owner's controller as the page-set label says; false for a label of the
-// layout's own.
-bool SetPage(const std::shared_ptr<UIComponent>& owner, std::string_view label) {
-    std::optional<PageSet> set = ReadPageSetLabel(label);
+// Turns the owner's controller as the page set says; false for a named label.
+bool SetPage(const std::shared_ptr<UIComponent>& owner,
+             const std::optional<PageSetDescription>& set) {
     if (!set) {
         return false;
     }
@@ -37,7 +35,7 @@ Transition::Transition(const TransitionDescription& description)
       autoPlayTimes_(description.autoPlayTimes),
       autoPlayDelay_(description.autoPlayDelay) {
     for (const LabelDescription& l : description.labels) {
-        labels_.push_back(Label{l.name, l.time, {}, {}});
+        labels_.push_back(Label{l.name, l.time, l.pageSet, {}, {}});
     }
 }
 
@@ -86,7 +84,7 @@ void Transition::Stop(bool setToComplete, bool processCallbacks) {
         for (const Label& l : labels_) {
             bool ahead = passStart_ ? l.time >= time_ : l.time > time_;
             if (ahead && l.time <= endTime_) {
-                SetPage(owner, l.name);
+                SetPage(owner, l.pageSet);
             }
         }
         time_ = endTime_;
@@ -116,7 +114,7 @@ bool Transition::HasLabel(std::string_view label) const {
 
 double Transition::GetLabelTime(std::string_view label) const {
     for (const Label& l : labels_) {
-        if (l.name == label) {
+        if (!l.pageSet && l.name == label) {
             return l.time;
         }
     }
@@ -129,7 +127,7 @@ void Transition::SetValue(std::string_view label, std::initializer_list<double> 
 
 void Transition::SetValue(std::string_view label, const std::vector<double>& values) {
     for (Label& l : labels_) {
-        if (l.name == label) {
+        if (!l.pageSet && l.name == label) {
             l.values = values;
             return;
         }
@@ -139,7 +137,7 @@ void Transition::SetValue(std::string_view label, const std::vector<double>& val
 
 std::vector<double> Transition::GetValue(std::string_view label) const {
     for (const Label& l : labels_) {
-        if (l.name == label) {
+        if (!l.pageSet && l.name == label) {
             return l.values;
         }
     }
@@ -148,7 +146,7 @@ std::vector<double> Transition::GetValue(std::string_view label) const {
 
 void Transition::SetHook(std::string_view label, Callback hook) {
     for (Label& l : labels_) {
-        if (l.name == label) {
+        if (!l.pageSet && l.name == label) {
             l.hook = std::move(hook);
             return;
         }
@@ -228,7 +226,7 @@ void Transition::RunHooks(double from, double to, bool includeFrom) {
         if (!after || l.time > to) {
             continue;
         }
-        if (SetPage(owner_.lock(), l.name)) {
+        if (SetPage(owner_.lock(), l.pageSet)) {
             // A listener of the page may have stopped or restarted it.
             if (!playing_ || playId_ != id) {
                 return;

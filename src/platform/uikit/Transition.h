@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,8 +81,9 @@ class Transition : public std::enable_shared_from_this<Transition> {
     Timers::Callback FrameCallback();
 
     struct Label {
-        std::string name;
+        std::string name;  // empty for a page set
         double time = 0;
+        std::optional<PageSetDescription> pageSet;
         std::vector<double> values;
         Callback hook;
     };

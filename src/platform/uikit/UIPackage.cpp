@@ -5,7 +5,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/uikit/Controller.h"
-#include "platform/uikit/PageSetLabel.h"
 #include "platform/uikit/Transition.h"
 #include "platform/uikit/UIAnimationLoader.h"
 #include "platform/uikit/UIButton.h"
@@ -370,24 +369,24 @@ std::shared_ptr<UIObject> UIPackage::Build(const ComponentDescription& d, int de
             continue;
         }
         if (com->GetController(c.shownController) == nullptr) {
-            Log::Warningf("package {}: {}/{} is shown by controller {}, which it has not",
-                          name(), d.name, c.name, c.shownController);
+            Log::Warningf("package {}: {}/{} is shown by controller {}, which it has not", name(),
+                          d.name, c.name, c.shownController);
             continue;
         }
-        com->AddDisplayGear(com->GetChildAt(static_cast<int>(i)), c.shownController,
-                            c.shownPages);
+        com->AddDisplayGear(com->GetChildAt(static_cast<int>(i)), c.shownController, c.shownPages);
     }
     for (const TransitionDescription& t : d.transitions) {
         for (const LabelDescription& label : t.labels) {
-            std::optional<PageSet> set = ReadPageSetLabel(label.name);
+            const std::optional<PageSetDescription>& set = label.pageSet;
             if (!set) {
                 continue;
             }
             auto ctrl = com->GetController(set->controller);
             if (ctrl == nullptr || set->page >= ctrl->pageCount()) {
-                Log::Warningf("package {}: transition {}/{} sets page {} of controller {}, "
-                              "which it has not",
-                              name(), d.name, t.name, set->page, set->controller);
+                Log::Warningf(
+                    "package {}: transition {}/{} sets page {} of controller {}, "
+                    "which it has not",
+                    name(), d.name, t.name, set->page, set->controller);
             }
         }
         com->AddTransition(std::make_shared<Transition>(t));
@@ -440,14 +439,15 @@ std::shared_ptr<UIObject> UIPackage::BuildChild(const ComponentDescription& owne
         } else if (depth >= kMaxDepth) {
             if (!deepLogged) {
                 deepLogged = true;
-                Log::Errorf("package {}: components nested too deep at {}/{} (a cycle?)",
-                            name(), owner.name, c.name);
+                Log::Errorf("package {}: components nested too deep at {}/{} (a cycle?)", name(),
+                            owner.name, c.name);
             }
         } else if (++nestedBuilt > kMaxNested) {
             if (nestedBuilt == kMaxNested + 1) {
-                Log::Errorf("package {}: more than {} nested components in one creation at "
-                            "{}/{} (a cycle?)",
-                            name(), kMaxNested, owner.name, c.name);
+                Log::Errorf(
+                    "package {}: more than {} nested components in one creation at "
+                    "{}/{} (a cycle?)",
+                    name(), kMaxNested, owner.name, c.name);
             }
         } else {
             obj = pkg->Build(*nested, depth + 1);

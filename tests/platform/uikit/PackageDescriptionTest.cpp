@@ -115,9 +115,6 @@ TEST(PackageDescription, RefusesBrokenLayouts) {
          "<package name='P'><component name='C'><controller name='c' pageCount='2'/>"
          "<transition name='t' duration='1'><setPage controller='c' time='1'/>"
          "</transition></component></package>"},
-        {"a label named like a page set",
-         "<package name='P'><component name='C'><transition name='t' duration='1'>"
-         "<label name='&#x1f;setPage:c:0' time='1'/></transition></component></package>"},
         {"page set to a negative page",
          "<package name='P'><component name='C'><controller name='c' pageCount='2'/>"
          "<transition name='t' duration='1'><setPage controller='c' page='-1' time='1'/>"
